@@ -1,0 +1,77 @@
+#include "modes/name_mode.h"
+
+#include "map/map_picture.h"
+#include "map/waterway_catalogue.h"
+#include "map/waterway_highlighter.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "screenkit/screenkit.h"
+
+void showScoreLine(bool answerRight) {
+    QuizState& state = quizState();
+    setcolor(15);
+    printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
+    ++state.tries;
+    if (answerRight) ++state.score;
+    setcolor(12);
+    printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
+}
+
+void announceCorrect() {
+    showScoreLine(true);
+    clearMessagePanel();
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 4);
+    setcolor(10);
+    printLineAt(200, 400, "CORRECT");
+    pauseMilliseconds(2000);
+    clearMessagePanel();
+}
+
+void announceWrong() {
+    showScoreLine(false);
+    clearMessagePanel();
+    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
+    setcolor(9);
+    printLineAt(5, 400, "WRONG:The waterway is %s", std::string_view(waterwayNames[quizState().currentWaterway]));
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(11);
+    printLineAt(100, 430, "Input is MISSPELLED or it is NOT A waterway.");
+    pressAnyKeyPrompt();
+    clearMessagePanel();
+}
+
+Screen runNameMode() {
+    QuizState& state = quizState();
+    bool endRequested = false;
+    clearviewport();
+    drawMapPicture();
+    clearInputPanel();
+    while (!endRequested) {
+        if (!state.keepCurrent) state.currentWaterway = static_cast<std::int16_t>(nextRandom() % kWaterwayCount);
+        state.keepCurrent = false;
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        setcolor(15);
+        printLineAt(130, 410, "Type the NAME of the highlighted waterway.");
+        printLineAt(130, 420, "Type <list> to view the list of waterways.");
+        printLineAt(240, 440, "Type END to exit");
+        clearInputPanel();
+        drawWaterway(state.currentWaterway, DrawPass::Highlight);
+        readAnswerLine();
+        const std::string_view answer = state.answer();
+        if (answer == "end") {
+            endRequested = true;
+            break;
+        }
+        if (answer == "list") {
+            state.keepCurrent = true;
+            return Screen::ListScreen;
+        }
+        if (answer == std::string_view(waterwayNames[state.currentWaterway]))
+            announceCorrect();
+        else
+            announceWrong();
+        drawWaterway(state.currentWaterway, DrawPass::Restore);
+    }
+    return Screen::Menu;
+}

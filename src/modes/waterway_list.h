@@ -1,0 +1,4 @@
+// The list of all waterway names, in two columns.
+#pragma once
+
+void showWaterwayList();

@@ -1,0 +1,71 @@
+// A display nobody sees: keys come from a script, pauses advance a virtual
+// clock and take no real time, and every frame the program waits on can be
+// captured. Tests and the replay tool run the program through it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/display_backend.h"
+
+// One key press: one code, or 0 and a scan code.
+using KeyPress = std::vector<int>;
+
+// Parses a key script: UTF-8 text, each character one key press, a newline
+// Enter; <esc> <bs> <tab> <enter> <ctrl-c> <f1>..<f12> <up> <down> <left>
+// <right> <home> <end> <pgup> <pgdn> <ins> <del> name keys, <lt> is "<".
+// Characters outside printable ASCII give no key; an unknown <name> is taken
+// literally, character by character.
+std::vector<KeyPress> parseKeyScript(std::string_view text);
+
+enum class FrameKind { Key, Pause, Final };
+
+struct CapturedFrame {
+    FrameKind kind;
+    std::uint32_t pauseMs;
+    std::uint64_t virtualMs;
+    const Framebuffer& pixels;
+    const Palette& palette;
+};
+
+class HeadlessBackend final : public DisplayBackend {
+public:
+    struct Options {
+        bool displayAvailable = true;
+        std::int64_t calendarSeconds = 0;
+    };
+    using FrameObserver = std::function<void(const CapturedFrame&)>;
+
+    HeadlessBackend(std::vector<KeyPress> script, Options options);
+
+    void setFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
+    // Adds key presses to the end of the script.
+    void appendKeys(const std::vector<KeyPress>& presses);
+
+    std::uint64_t virtualTimeMs() const { return virtualMs_; }
+    std::size_t keysLeft() const { return script_.size(); }
+    bool scriptExhausted() const { return exhausted_; }
+    bool screenOpen() const { return open_; }
+    // Calls the observer with a final frame of the screen as it stands.
+    void captureFinalFrame();
+
+    bool openScreen() override;
+    void closeScreen() override;
+    // Keys run out while the program waits for one: the run ends with status 0.
+    void wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
+              KeySink& keys) override;
+    std::int64_t calendarSeconds() override { return options_.calendarSeconds; }
+    int readTextModeKey() override;
+    void clearTextConsole() override {}
+
+private:
+    std::deque<KeyPress> script_;
+    Options options_;
+    FrameObserver observer_;
+    std::uint64_t virtualMs_ = 0;
+    bool exhausted_ = false;
+    bool open_ = false;
+};

@@ -1,0 +1,371 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/data_files.h"
+#include "platform/display_backend.h"
+#include "platform/fonts/default_font_8x8.h"
+#include "platform/fonts/stroked_font.h"
+#include "platform/process.h"
+
+namespace {
+
+// The platform's drawing state: one per program, as the screens expect.
+struct GraphicsState {
+    bool active = false;  // initgraph succeeded and closegraph has not run
+    Framebuffer pixels{};
+    Palette palette = kDefaultPalette;
+    int colour = 15;
+    int fillPattern = SOLID_FILL;
+    int fillColour = 15;
+    int textFont = DEFAULT_FONT;
+    int textSize = 1;
+    int currentX = 0;
+    int currentY = 0;
+    // The small font once loaded; empty while it could not be had.
+    std::optional<StrokedFont> smallFont;
+};
+
+GraphicsState& state() {
+    static GraphicsState graphicsState;
+    return graphicsState;
+}
+
+// Every drawing routine starts here: drawing without a screen ends the
+// program the way the old graphics layer did.
+void requireGraphics() {
+    if (state().active) return;
+    std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
+    std::fflush(stdout);
+    endProcess(255);
+}
+
+bool onScreen(int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+void plot(int x, int y, int colour) {
+    if (onScreen(x, y)) state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+}
+
+// The one line rasteriser. End points are put in a canonical order first so
+// that a line drawn in either direction covers exactly the same pixels.
+void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
+    if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const long dx = std::labs(static_cast<long>(x2) - x1);
+    const long dy = -std::labs(static_cast<long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    long x = x1;
+    long y = y1;
+    for (;;) {
+        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+            state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+        if (x == x2 && y == y2) break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+std::optional<StrokedFont> loadSmallFont() {
+    std::ifstream file(findDataFile("LITT.CHR"), std::ios::binary);
+    if (!file) return std::nullopt;
+    // The font file is small; refuse anything absurd before reading it.
+    constexpr std::streamsize kMaxFontFileBytes = 1 << 20;
+    std::vector<std::uint8_t> bytes;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+        if (static_cast<std::streamsize>(bytes.size()) > kMaxFontFileBytes) return std::nullopt;
+    }
+    return StrokedFont::parse(bytes);
+}
+
+// The font text is drawn in: the small font when it could be loaded, else
+// the default font at size 1.
+bool drawingInSmallFont() {
+    return state().textFont == SMALL_FONT && state().smallFont.has_value();
+}
+
+int bitmapSize() {
+    return drawingInSmallFont() || state().textFont == SMALL_FONT ? 1 : state().textSize;
+}
+
+void drawBitmapText(int x, int y, std::string_view text, int size, int colour) {
+    for (const char ch : text) {
+        const auto& glyph = kDefaultFont8x8[static_cast<unsigned char>(ch)];
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                if (!(glyph[row] & (0x80 >> col))) continue;
+                for (int dy = 0; dy < size; ++dy)
+                    for (int dx = 0; dx < size; ++dx)
+                        plot(x + col * size + dx, y + row * size + dy, colour);
+            }
+        }
+        x += 8 * size;
+    }
+}
+
+int planeBytesPerRow(int width) { return (width + 7) / 8; }
+
+}  // namespace
+
+void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+    GraphicsState& s = state();
+    s = GraphicsState{};
+    s.active = displayBackend().openScreen();
+    if (graphdriver) *graphdriver = s.active ? VGA : -2;  // -2: no adapter found
+    if (graphmode) *graphmode = VGAHI;
+}
+
+void closegraph() {
+    if (!state().active) return;
+    displayBackend().closeScreen();
+    state().active = false;
+    state().smallFont.reset();
+}
+
+void clearviewport() {
+    requireGraphics();
+    state().pixels.fill(0);
+    state().currentX = 0;
+    state().currentY = 0;
+}
+
+void setcolor(int colour) {
+    requireGraphics();
+    state().colour = colour & 15;
+}
+
+void moveto(int x, int y) {
+    requireGraphics();
+    state().currentX = x;
+    state().currentY = y;
+}
+
+void lineto(int x, int y) {
+    requireGraphics();
+    rasteriseLine(state().currentX, state().currentY, x, y, state().colour);
+    state().currentX = x;
+    state().currentY = y;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    requireGraphics();
+    rasteriseLine(x1, y1, x2, y2, state().colour);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    requireGraphics();
+    const int c = state().colour;
+    rasteriseLine(left, top, right, top, c);
+    rasteriseLine(right, top, right, bottom, c);
+    rasteriseLine(right, bottom, left, bottom, c);
+    rasteriseLine(left, bottom, left, top, c);
+}
+
+void setfillstyle(int pattern, int colour) {
+    requireGraphics();
+    state().fillPattern = pattern;
+    state().fillColour = colour & 15;
+}
+
+void bar(int left, int top, int right, int bottom) {
+    requireGraphics();
+    const int x0 = std::max(std::min(left, right), 0);
+    const int x1 = std::min(std::max(left, right), kScreenWidth - 1);
+    const int y0 = std::max(std::min(top, bottom), 0);
+    const int y1 = std::min(std::max(top, bottom), kScreenHeight - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(state().fillColour);
+}
+
+void floodfill(int seedX, int seedY, int border) {
+    requireGraphics();
+    Framebuffer& px = state().pixels;
+    const std::uint8_t borderColour = static_cast<std::uint8_t>(border & 15);
+    const std::uint8_t fill = static_cast<std::uint8_t>(state().fillColour);
+    if (!onScreen(seedX, seedY) || px[seedY * kScreenWidth + seedX] == borderColour) return;
+
+    // Scanline fill. Pixels already of the fill colour must still be crossed,
+    // so reached pixels are tracked apart from their colour. The work stack is
+    // bounded; when it is full, pending spans are dropped and the fill stops
+    // short, keeping what it painted.
+    constexpr std::size_t kMaxPendingSeeds = 1 << 16;
+    std::vector<std::uint8_t> reached(kScreenWidth * kScreenHeight, 0);
+    struct Seed {
+        std::int16_t x, y;
+    };
+    std::vector<Seed> pending;
+    pending.reserve(1024);
+    pending.push_back({static_cast<std::int16_t>(seedX), static_cast<std::int16_t>(seedY)});
+
+    auto open = [&](int index) { return px[index] != borderColour && !reached[index]; };
+
+    while (!pending.empty()) {
+        const Seed seed = pending.back();
+        pending.pop_back();
+        const int rowStart = seed.y * kScreenWidth;
+        if (!open(rowStart + seed.x)) continue;
+        int left = seed.x;
+        while (left > 0 && open(rowStart + left - 1)) --left;
+        int right = seed.x;
+        while (right < kScreenWidth - 1 && open(rowStart + right + 1)) ++right;
+        for (int x = left; x <= right; ++x) {
+            reached[rowStart + x] = 1;
+            px[rowStart + x] = fill;
+        }
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny >= kScreenHeight) continue;
+            const int nStart = ny * kScreenWidth;
+            int x = left;
+            while (x <= right) {
+                if (!open(nStart + x)) {
+                    ++x;
+                    continue;
+                }
+                if (pending.size() < kMaxPendingSeeds)
+                    pending.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ny)});
+                while (x <= right && open(nStart + x)) ++x;
+            }
+        }
+    }
+}
+
+void settextstyle(int font, int /*direction*/, int charsize) {
+    requireGraphics();
+    state().textFont = font;
+    state().textSize = std::clamp(charsize, 1, 10);
+    // A font that could not be had is tried again at every selection.
+    if (font == SMALL_FONT && !state().smallFont) state().smallFont = loadSmallFont();
+}
+
+void outtextxy(int x, int y, std::string_view text) {
+    requireGraphics();
+    if (drawingInSmallFont()) {
+        const int colour = state().colour;
+        state().smallFont->draw(x, y, text, state().textSize, [colour](int x1, int y1, int x2, int y2) {
+            rasteriseLine(x1, y1, x2, y2, colour);
+        });
+        return;
+    }
+    drawBitmapText(x, y, text, bitmapSize(), state().colour);
+}
+
+int textheight(std::string_view /*text*/) {
+    requireGraphics();
+    if (drawingInSmallFont()) return state().smallFont->heightAtSize(state().textSize);
+    return 8 * bitmapSize();
+}
+
+int textwidth(std::string_view text) {
+    requireGraphics();
+    if (drawingInSmallFont()) return state().smallFont->textWidth(text, state().textSize);
+    return static_cast<int>(text.size()) * 8 * bitmapSize();
+}
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+    const long size = (std::labs(static_cast<long>(right) - left) / 8 + 1) * 4 *
+                          (std::labs(static_cast<long>(bottom) - top) + 1) +
+                      6;
+    return size > 65535 ? 65535u : static_cast<unsigned>(size);
+}
+
+// Stored-image layout: two little-endian words (width-1, height-1), then for
+// each row four bit planes (blue, green, red, intensity) of ceil(width/8)
+// bytes, the leftmost pixel in the high bit, then two spare bytes so the
+// block is exactly imagesize() long.
+void putimage(int x, int y, std::span<const std::uint8_t> block, int /*op*/) {
+    requireGraphics();
+    if (block.size() < 4) return;
+    const int width = (block[0] | (block[1] << 8)) + 1;
+    const int height = (block[2] | (block[3] << 8)) + 1;
+    if (x < 0 || y < 0 || x + width - 1 > kScreenWidth - 1) return;
+    const std::size_t rowBytes = 4u * static_cast<std::size_t>(planeBytesPerRow(width));
+    if ((block.size() - 4) / rowBytes < static_cast<std::size_t>(height)) return;  // claims more than it holds
+    const int rows = std::min(height, kScreenHeight - y);
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* planes = block.data() + 4 + row * rowBytes;
+        const int stride = planeBytesPerRow(width);
+        std::uint8_t* out = state().pixels.data() + (y + row) * kScreenWidth + x;
+        for (int col = 0; col < width; ++col) {
+            const int byte = col >> 3;
+            const int bit = 0x80 >> (col & 7);
+            out[col] = static_cast<std::uint8_t>(((planes[byte] & bit) ? 1 : 0) |
+                                                 ((planes[stride + byte] & bit) ? 2 : 0) |
+                                                 ((planes[2 * stride + byte] & bit) ? 4 : 0) |
+                                                 ((planes[3 * stride + byte] & bit) ? 8 : 0));
+        }
+    }
+}
+
+std::vector<std::uint8_t> encodeStoredImage(int width, int height, std::span<const std::uint8_t> pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return {};
+    const int stride = planeBytesPerRow(width);
+    std::vector<std::uint8_t> block(4 + static_cast<std::size_t>(height) * 4 * stride + 2, 0);
+    block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
+    block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
+    block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
+    block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* planes = block.data() + 4 + static_cast<std::size_t>(row) * 4 * stride;
+        for (int col = 0; col < width; ++col) {
+            const std::uint8_t value = pixels[static_cast<std::size_t>(row) * width + col];
+            for (int plane = 0; plane < 4; ++plane)
+                if (value & (1 << plane)) planes[plane * stride + (col >> 3)] |= static_cast<std::uint8_t>(0x80 >> (col & 7));
+        }
+    }
+    return block;
+}
+
+void setallpalette(const palettetype& palette) {
+    requireGraphics();
+    const int count = std::min<int>(palette.size, kPaletteSize);
+    for (int i = 0; i < count; ++i)
+        if (palette.colors[i] >= 0) state().palette[i] = static_cast<std::uint8_t>(palette.colors[i] & 63);
+}
+
+const Framebuffer& screenPixels() { return state().pixels; }
+const Palette& currentPalette() { return state().palette; }
+bool graphicsActive() { return state().active; }
+int getcolor() { return state().colour; }
+int getFillColour() { return state().fillColour; }
+int getCurrentX() { return state().currentX; }
+int getCurrentY() { return state().currentY; }
+int getTextFont() { return state().textFont; }
+int getTextSize() { return state().textSize; }
+
+int getpixel(int x, int y) { return onScreen(x, y) ? state().pixels[y * kScreenWidth + x] : 0; }
+void putpixel(int x, int y, int colour) { plot(x, y, colour); }
+
+std::uint32_t egaColourToRgb(std::uint8_t code) {
+    // Bits rgbRGB: the upper-case bits (2 red, 1 green, 0 blue) add 0xAA to
+    // their channel, the lower-case ones (5, 4, 3) add 0x55.
+    auto channel = [code](int highBit, int lowBit) -> std::uint32_t {
+        return (((code >> highBit) & 1) ? 0xAA : 0) + (((code >> lowBit) & 1) ? 0x55 : 0);
+    };
+    return (channel(2, 5) << 16) | (channel(1, 4) << 8) | channel(0, 3);
+}
+
+void convertFrameToArgb(const Framebuffer& frame, const Palette& palette, std::span<std::uint32_t> out) {
+    std::array<std::uint32_t, kPaletteSize> lookup{};
+    for (int i = 0; i < kPaletteSize; ++i) lookup[i] = 0xFF000000u | egaColourToRgb(palette[i]);
+    const std::size_t count = std::min(out.size(), frame.size());
+    for (std::size_t i = 0; i < count; ++i) out[i] = lookup[frame[i] & 15];
+}

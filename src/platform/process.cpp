@@ -1,0 +1,24 @@
+#include "platform/process.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+ProcessEndHandler& handler() {
+    static ProcessEndHandler endHandler = [](int status) { throw ProcessExit{status}; };
+    return endHandler;
+}
+
+}  // namespace
+
+void setProcessEndHandler(ProcessEndHandler newHandler) {
+    handler() = newHandler ? std::move(newHandler) : [](int status) { throw ProcessExit{status}; };
+}
+
+void endProcess(int status) {
+    std::fflush(stdout);
+    handler()(status);
+    // A handler that returns breaks its contract; end the process anyway.
+    throw ProcessExit{status};
+}

@@ -1,0 +1,11 @@
+#include "platform/text_console.h"
+
+#include "platform/fonts/console_font_8x16.h"
+#include "platform/graphics.h"
+
+void drawConsoleCell(int x, int y, char ch, int foreground, int background) {
+    const auto& glyph = kConsoleFont8x16[static_cast<unsigned char>(ch)];
+    for (int row = 0; row < kConsoleCellHeight; ++row)
+        for (int col = 0; col < kConsoleCellWidth; ++col)
+            putpixel(x + col, y + row, (glyph[row] & (0x80 >> col)) ? foreground : background);
+}

@@ -1,0 +1,130 @@
+#include "screenkit/screenkit.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/text_console.h"
+#include "shell/quiz_state.h"
+
+namespace {
+
+constexpr std::string_view kPromptText = "Press any key to continue.";
+constexpr int kPromptX = 215;
+constexpr int kPromptY = 450;
+
+}  // namespace
+
+TextCursor& textCursor() {
+    static TextCursor cursor;
+    return cursor;
+}
+
+int printAtFormatted(std::int16_t& x, std::int16_t& y, std::string_view format,
+                     std::initializer_list<PrintArgument> arguments) {
+    std::array<char, kPrintBufferSize> buffer{};
+    std::size_t length = 0;
+    const std::size_t capacity = buffer.size() - 1;
+    auto append = [&](std::string_view text) {
+        for (const char ch : text) {
+            if (length == capacity) return;
+            buffer[length++] = ch;
+        }
+    };
+    auto nextArgument = arguments.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char ch = format[i];
+        if (ch == '%' && i + 1 < format.size() && (format[i + 1] == 'd' || format[i + 1] == 's')) {
+            const char conversion = format[++i];
+            if (nextArgument == arguments.end()) continue;
+            const PrintArgument& argument = *nextArgument++;
+            if (conversion == 'd') {
+                const int value = std::holds_alternative<int>(argument)
+                                      ? static_cast<std::int16_t>(std::get<int>(argument))
+                                      : 0;
+                std::array<char, 8> digits{};
+                const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+                append(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+            } else if (std::holds_alternative<std::string_view>(argument)) {
+                append(std::get<std::string_view>(argument));
+            }
+        } else if (ch == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            append("%");
+            ++i;
+        } else {
+            append(std::string_view(&ch, 1));
+        }
+    }
+    const std::string_view line(buffer.data(), length);
+    outtextxy(x, y, line);
+    y = static_cast<std::int16_t>(y + textheight("H") + 2);
+    return static_cast<int>(length);
+}
+
+void clearMessagePanel() {
+    setcolor(7);
+    rectangle(0, 385, 0 + 639, 385 + 91);
+    setfillstyle(SOLID_FILL, 0);
+    floodfill(0 + 5, 385 + 5, 7);
+}
+
+void clearInputPanel() {
+    setfillstyle(SOLID_FILL, 0);
+    setcolor(0);
+    bar(165, 365, 165 + 310, 365 + 19);
+}
+
+void pressAnyKeyPrompt() {
+    setcolor(15);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    printLineAt(kPromptX, kPromptY, kPromptText);
+    quizState().lastKey = static_cast<std::int16_t>(readKey());
+    setcolor(0);
+    printLineAt(kPromptX, kPromptY, kPromptText);
+}
+
+int readKey() { return readKeyCode(); }
+
+namespace {
+
+// Redraws the echo cells: the line's last 28 characters once it is longer.
+void drawEcho(std::string_view line, std::size_t firstChangedCell) {
+    const std::size_t start = line.size() > kEchoVisibleCells ? line.size() - kEchoVisibleCells : 0;
+    for (std::size_t cell = firstChangedCell; cell < kEchoVisibleCells; ++cell) {
+        const std::size_t index = start + cell;
+        const char ch = index < line.size() ? line[index] : ' ';
+        drawConsoleCell(kEchoLeft + static_cast<int>(cell) * kConsoleCellWidth, kEchoTop, ch, kEchoColour, 0);
+        if (index >= line.size()) break;  // one blank cell is all an edit can leave behind
+    }
+}
+
+}  // namespace
+
+void readAnswerLine() {
+    std::string line;
+    const std::size_t maxLength = kAnswerLineSize - 1;
+    for (;;) {
+        const int key = readKey();
+        if (key == 0) {  // a key without a character: drop its scan code too
+            readKey();
+            continue;
+        }
+        if (key == kKeyEnter) break;
+        if (key == kKeyBackspace) {
+            if (line.empty()) continue;
+            line.pop_back();
+            const bool scrolled = line.size() >= kEchoVisibleCells;
+            drawEcho(line, scrolled ? 0 : line.size());
+            continue;
+        }
+        if (key < 32 || key > 126 || line.size() == maxLength) continue;
+        line.push_back(static_cast<char>(key));
+        const bool scrolled = line.size() > kEchoVisibleCells;
+        drawEcho(line, scrolled ? 0 : line.size() - 1);
+    }
+    auto& answer = quizState().answerLine;
+    answer.fill(0);
+    line.copy(answer.data(), maxLength);
+}

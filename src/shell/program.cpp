@@ -1,0 +1,74 @@
+#include "shell/program.h"
+
+#include "modes/find_mode.h"
+#include "modes/name_mode.h"
+#include "modes/waterway_list.h"
+#include "platform/clock.h"
+#include "platform/display_backend.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "screenkit/screenkit.h"
+#include "shell/title_screens.h"
+
+namespace {
+
+constexpr int kKeyFindMode = 49;  // "1"
+constexpr int kKeyNameMode = 50;  // "2"
+constexpr int kKeyEscape = 27;
+
+}  // namespace
+
+Screen runMenu() {
+    QuizState& state = quizState();
+    state.score = 0;
+    state.tries = 0;
+    state.keepCurrent = false;
+    state.lastKey = kFullStopKey;
+    drawMenuScreen();
+    while (state.lastKey != kKeyFindMode && state.lastKey != kKeyNameMode && state.lastKey != kKeyEscape)
+        state.lastKey = static_cast<std::int16_t>(readKey());
+    if (state.lastKey == kKeyFindMode) return Screen::FindMode;
+    if (state.lastKey == kKeyNameMode) return Screen::NameMode;
+    return Screen::Farewell;
+}
+
+void runScreenLoop(Screen first) {
+    Screen current = first;
+    Screen listAskedBy = Screen::FindMode;
+    for (;;) {
+        switch (current) {
+            case Screen::Title:
+                showTitleScreen();
+                current = Screen::Menu;
+                break;
+            case Screen::Menu:
+                current = runMenu();
+                break;
+            case Screen::FindMode:
+            case Screen::NameMode: {
+                const Screen mode = current;
+                current = mode == Screen::FindMode ? runFindMode() : runNameMode();
+                if (current == Screen::ListScreen) listAskedBy = mode;
+                break;
+            }
+            case Screen::ListScreen:
+                showWaterwayList();
+                current = listAskedBy;
+                break;
+            case Screen::Farewell:
+                showFarewell();
+        }
+    }
+}
+
+void runProgram() {
+    quizState() = QuizState{};
+    textCursor() = TextCursor{};
+    const auto startTime = static_cast<std::uint16_t>(calendarSeconds() & 0xFFFF);
+    seedRandom(startTime);
+    displayBackend().clearTextConsole();
+    int graphDriver = DETECT;
+    int graphMode = 0;
+    initgraph(&graphDriver, &graphMode, "");
+    runScreenLoop(Screen::Title);
+}

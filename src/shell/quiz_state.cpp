@@ -1,0 +1,6 @@
+#include "shell/quiz_state.h"
+
+QuizState& quizState() {
+    static QuizState state;
+    return state;
+}

@@ -1,0 +1,6 @@
+// The title screen, the main menu and the farewell.
+#pragma once
+
+void showTitleScreen();
+void drawMenuScreen();
+[[noreturn]] void showFarewell();

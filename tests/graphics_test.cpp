@@ -1,0 +1,243 @@
+#include <array>
+#include <vector>
+
+#include "test_support.h"
+
+using Graphics = HeadlessScreen;
+
+TEST_F(Graphics, StateAfterInitgraph) {
+    EXPECT_EQ(getcolor(), 15);
+    EXPECT_EQ(getFillColour(), 15);
+    EXPECT_EQ(getTextFont(), DEFAULT_FONT);
+    EXPECT_EQ(getTextSize(), 1);
+    EXPECT_EQ(getCurrentX(), 0);
+    EXPECT_EQ(getCurrentY(), 0);
+    EXPECT_EQ(currentPalette(), (Palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63}));
+    EXPECT_EQ(countColour(0), kScreenWidth * kScreenHeight);
+}
+
+TEST_F(Graphics, LinesDrawBothEndsAndTheSamePixelsEitherWay) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {{10, 10, 20, 10}, {10, 10, 10, 30}, {5, 5, 25, 12}, {30, 2, 3, 40}, {7, 7, 7, 7}, {0, 0, 9, 9}};
+    for (const Case& c : cases) {
+        clearviewport();
+        setcolor(14);
+        line(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(getpixel(c.x1, c.y1), 14);
+        EXPECT_EQ(getpixel(c.x2, c.y2), 14);
+        const Framebuffer forward = screenPixels();
+        clearviewport();
+        line(c.x2, c.y2, c.x1, c.y1);
+        EXPECT_EQ(screenPixels(), forward) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        // A connected line has max(|dx|,|dy|)+1 pixels.
+        const int expected = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)) + 1;
+        EXPECT_EQ(countColour(14), expected);
+    }
+}
+
+TEST_F(Graphics, LinetoMovesTheCurrentPositionAndLineDoesNot) {
+    moveto(10, 10);
+    lineto(20, 15);
+    EXPECT_EQ(getCurrentX(), 20);
+    EXPECT_EQ(getCurrentY(), 15);
+    line(0, 0, 5, 5);
+    EXPECT_EQ(getCurrentX(), 20);
+    lineto(20, 25);
+    EXPECT_EQ(getpixel(20, 20), 15);
+}
+
+TEST_F(Graphics, DrawingIsClippedToTheScreen) {
+    setcolor(12);
+    line(-100, 5, 700, 5);
+    EXPECT_EQ(countColour(12), kScreenWidth);
+    rectangle(-10, -10, 650, 490);
+    setfillstyle(SOLID_FILL, 9);
+    bar(630, 470, 700, 500);
+    EXPECT_EQ(countColour(9), 10 * 10);
+}
+
+TEST_F(Graphics, RectangleAndBarEdges) {
+    setcolor(7);
+    rectangle(10, 20, 30, 40);
+    EXPECT_EQ(countColour(7), 2 * 21 + 2 * 19);
+    EXPECT_EQ(getpixel(10, 20), 7);
+    EXPECT_EQ(getpixel(30, 40), 7);
+    EXPECT_EQ(getpixel(20, 30), 0);
+    setfillstyle(SOLID_FILL, 4);
+    bar(100, 100, 104, 102);  // inclusive, no outline in the drawing colour
+    EXPECT_EQ(countColour(4), 5 * 3);
+    EXPECT_EQ(countColour(7), 2 * 21 + 2 * 19);
+    bar(204, 202, 200, 200);  // corners in either order
+    EXPECT_EQ(countColour(4), 2 * 5 * 3);
+}
+
+TEST_F(Graphics, FloodFillCrossesOtherColoursAndStopsAtTheBorderColour) {
+    setcolor(0);
+    // A box of border colour 3 with pixels of several colours inside,
+    // including the fill colour itself.
+    setcolor(3);
+    rectangle(10, 10, 50, 50);
+    putpixel(20, 20, 14);
+    putpixel(21, 20, 5);
+    setfillstyle(SOLID_FILL, 5);
+    bar(30, 30, 40, 40);
+    setfillstyle(SOLID_FILL, 14);
+    floodfill(15, 15, 3);
+    EXPECT_EQ(countColour(14, 11, 11, 49, 49), 39 * 39);
+    EXPECT_EQ(countColour(3), 4 * 40);
+    EXPECT_EQ(getpixel(5, 5), 0);
+    EXPECT_EQ(getpixel(60, 60), 0);
+}
+
+TEST_F(Graphics, FloodFillIsHeldByADiagonalLine) {
+    // A one-pixel diagonal of the border colour from corner to corner of the
+    // screen splits it: 4-connected steps cannot cross it.
+    setcolor(2);
+    line(0, 0, 479, 479);
+    setfillstyle(SOLID_FILL, 11);
+    floodfill(300, 10, 2);
+    EXPECT_EQ(getpixel(10, 300), 0);
+    EXPECT_EQ(getpixel(300, 10), 11);
+    EXPECT_EQ(getpixel(11, 10), 11);
+    EXPECT_EQ(getpixel(10, 11), 0);
+}
+
+TEST_F(Graphics, FloodFillFromABorderPixelOrOffScreenPaintsNothing) {
+    setcolor(6);
+    line(0, 100, 639, 100);
+    setfillstyle(SOLID_FILL, 13);
+    floodfill(50, 100, 6);
+    floodfill(-1, 5, 6);
+    floodfill(700, 5, 6);
+    EXPECT_EQ(countColour(13), 0);
+    floodfill(0, 0, 6);
+    EXPECT_EQ(countColour(13), kScreenWidth * 100);
+}
+
+TEST(ImageSize, FormulaAndCap) {
+    EXPECT_EQ(imagesize(0, 0, 0, 0), 1u * 4 * 1 + 6);
+    EXPECT_EQ(imagesize(0, 0, 7, 0), 1u * 4 * 1 + 6);
+    EXPECT_EQ(imagesize(0, 0, 8, 0), 2u * 4 * 1 + 6);
+    EXPECT_EQ(imagesize(10, 10, 0, 0), 2u * 4 * 11 + 6);  // corners in either order
+    EXPECT_EQ(imagesize(0, 0, 639, 73), 80u * 4 * 74 + 6);
+    EXPECT_EQ(imagesize(0, 0, 638, 73), 80u * 4 * 74 + 6);
+    EXPECT_EQ(imagesize(0, 0, 639, 203), 65286u);
+    EXPECT_EQ(imagesize(0, 0, 639, 204), 65535u);  // 65606 is past the limit
+    EXPECT_EQ(imagesize(0, 0, 639, 479), 65535u);
+}
+
+TEST(StoredImage, EncoderFillsImagesizeExactly) {
+    for (const auto [w, h] : {std::pair{1, 1}, {8, 3}, {9, 2}, {639, 74}, {640, 74}}) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, 9);
+        EXPECT_EQ(encodeStoredImage(w, h, pixels).size(), imagesize(0, 0, w - 1, h - 1)) << w << "x" << h;
+    }
+}
+
+class PutImage : public HeadlessScreen {
+protected:
+    // A w x h image whose pixel (x, y) has colour (x + 3y) mod 16.
+    static std::vector<std::uint8_t> pattern(int w, int h) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels[y * w + x] = static_cast<std::uint8_t>((x + 3 * y) % 16);
+        return pixels;
+    }
+    static bool patternAt(int left, int top, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (getpixel(left + x, top + y) != (x + 3 * y) % 16) return false;
+        return true;
+    }
+};
+
+TEST_F(PutImage, RoundTripAtItsPlace) {
+    const auto block = encodeStoredImage(13, 5, pattern(13, 5));
+    putimage(100, 200, block, COPY_PUT);
+    EXPECT_TRUE(patternAt(100, 200, 13, 5));
+    EXPECT_EQ(getpixel(99, 200), 0);
+    EXPECT_EQ(getpixel(113, 200), 0);
+}
+
+TEST_F(PutImage, PlacementRules) {
+    const auto block = encodeStoredImage(20, 10, pattern(20, 10));
+    struct Case {
+        int x, y;
+        bool drawn;
+    };
+    const Case cases[] = {{620, 0, true}, {621, 0, false}, {-1, 0, false}, {0, -1, false}, {0, 470, true}, {0, 479, true}, {0, 480, false}};
+    for (const Case& c : cases) {
+        clearviewport();
+        putimage(c.x, c.y, block, COPY_PUT);
+        // The pattern has exactly one black pixel per 16 in a row; any drawing shows non-black.
+        EXPECT_EQ(countColour(0) != kScreenWidth * kScreenHeight, c.drawn) << c.x << "," << c.y;
+    }
+    clearviewport();
+    putimage(0, 475, block, COPY_PUT);  // rows below 479 are dropped
+    EXPECT_TRUE(patternAt(0, 475, 20, 5));
+}
+
+TEST_F(PutImage, NeverReadsPastItsBlock) {
+    auto block = encodeStoredImage(16, 4, pattern(16, 4));
+    auto claimsMore = block;
+    claimsMore[2] = 200;  // height 201, data for 4 rows
+    putimage(0, 0, claimsMore, COPY_PUT);
+    EXPECT_EQ(countColour(0), kScreenWidth * kScreenHeight);
+    claimsMore = block;
+    claimsMore[0] = 0xFF;  // width 256
+    claimsMore[1] = 0x00;
+    putimage(0, 0, claimsMore, COPY_PUT);
+    EXPECT_EQ(countColour(0), kScreenWidth * kScreenHeight);
+    putimage(0, 0, std::span(block).first(3), COPY_PUT);
+    EXPECT_EQ(countColour(0), kScreenWidth * kScreenHeight);
+    // A block cut short by its two spare bytes still holds all its rows.
+    putimage(0, 0, std::span(block).first(block.size() - 2), COPY_PUT);
+    EXPECT_TRUE(patternAt(0, 0, 16, 4));
+}
+
+TEST_F(Graphics, SetAllPaletteCountAndNegativeEntries) {
+    palettetype p;
+    p.size = 200;  // acts as 16
+    for (int i = 0; i < 16; ++i) p.colors[i] = static_cast<std::int8_t>(i + 40 > 63 ? 63 : i + 40);
+    p.colors[3] = -1;
+    p.colors[15] = -128;
+    setallpalette(p);
+    EXPECT_EQ(currentPalette()[0], 40);
+    EXPECT_EQ(currentPalette()[3], 3);
+    EXPECT_EQ(currentPalette()[14], 54);
+    EXPECT_EQ(currentPalette()[15], 63);
+    p.size = 2;
+    p.colors[0] = 1;
+    p.colors[1] = 2;
+    p.colors[2] = 9;
+    setallpalette(p);
+    EXPECT_EQ(currentPalette()[0], 1);
+    EXPECT_EQ(currentPalette()[1], 2);
+    EXPECT_EQ(currentPalette()[2], 42);
+}
+
+TEST_F(Graphics, ClearViewportKeepsFillSettings) {
+    setfillstyle(SOLID_FILL, 6);
+    setcolor(3);
+    moveto(100, 100);
+    bar(0, 0, 10, 10);
+    clearviewport();
+    EXPECT_EQ(countColour(0), kScreenWidth * kScreenHeight);
+    EXPECT_EQ(getFillColour(), 6);
+    EXPECT_EQ(getCurrentX(), 0);
+    EXPECT_EQ(getCurrentY(), 0);
+    bar(0, 0, 0, 0);
+    EXPECT_EQ(getpixel(0, 0), 6);
+}
+
+TEST(EgaColours, StandardChannelLevels) {
+    EXPECT_EQ(egaColourToRgb(0), 0x000000u);
+    EXPECT_EQ(egaColourToRgb(1), 0x0000AAu);
+    EXPECT_EQ(egaColourToRgb(20), 0xAA5500u);  // brown
+    EXPECT_EQ(egaColourToRgb(7), 0xAAAAAAu);
+    EXPECT_EQ(egaColourToRgb(56), 0x555555u);
+    EXPECT_EQ(egaColourToRgb(59), 0x55FFFFu);
+    EXPECT_EQ(egaColourToRgb(62), 0xFFFF55u);
+    EXPECT_EQ(egaColourToRgb(63), 0xFFFFFFu);
+}

@@ -1,0 +1,50 @@
+// Shared fixtures: a headless graphics screen, key scripts, and pixel helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+#include "platform/backends/headless_backend.h"
+#include "platform/display_backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+// Opens a headless screen for the test, with an optional key script, and
+// puts everything back afterwards.
+class HeadlessScreen : public ::testing::Test {
+protected:
+    void SetUp() override { openScreen(""); }
+    void TearDown() override {
+        closegraph();
+        installDisplayBackend(nullptr);
+        discardQueuedKeys();
+        setProcessEndHandler(nullptr);
+    }
+
+    void openScreen(std::string_view keys) {
+        auto backend = std::make_unique<HeadlessBackend>(parseKeyScript(keys), HeadlessBackend::Options{});
+        backend_ = backend.get();
+        installDisplayBackend(std::move(backend));
+        discardQueuedKeys();
+        int driver = DETECT;
+        int mode = 0;
+        initgraph(&driver, &mode, "");
+        ASSERT_TRUE(graphicsActive());
+    }
+
+    void addKeys(std::string_view keys) { backend_->appendKeys(parseKeyScript(keys)); }
+
+    // Counts pixels of `colour` in the inclusive rectangle.
+    static int countColour(int colour, int left = 0, int top = 0, int right = kScreenWidth - 1,
+                           int bottom = kScreenHeight - 1) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) count += getpixel(x, y) == colour;
+        return count;
+    }
+
+    HeadlessBackend* backend_ = nullptr;  // owned by the platform
+};

@@ -1,0 +1,75 @@
+#include "replay/replay.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "map/picture_buffers.h"
+#include "platform/display_backend.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "shell/program.h"
+
+ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions& options,
+                       const ReplayFrameSink& sink) {
+    ReplayResult result;
+    HeadlessBackend::Options backendOptions;
+    backendOptions.displayAvailable = !options.noGraphics;
+    backendOptions.calendarSeconds = options.seed.value_or(0);
+    auto backend = std::make_unique<HeadlessBackend>(script, backendOptions);
+    HeadlessBackend& headless = *backend;
+    headless.setFrameObserver([&](const CapturedFrame& frame) {
+        if (sink) sink(frame);
+        if (options.keepFrames)
+            result.frames.push_back(ReplayFrame{frame.kind, frame.pauseMs, frame.virtualMs, frame.pixels, frame.palette});
+    });
+    installDisplayBackend(std::move(backend));
+    discardQueuedKeys();
+    setPictureBufferLimit(options.heapLimit);
+    setProcessEndHandler(nullptr);
+    try {
+        runProgram();
+    } catch (const ProcessExit& exit) {
+        result.status = exit.status;
+    }
+    result.keysRanOut = headless.scriptExhausted();
+    if (result.keysRanOut) result.status = 0;
+    headless.captureFinalFrame();
+    result.virtualMs = headless.virtualTimeMs();
+    result.finalPixels = screenPixels();
+    result.finalPalette = currentPalette();
+    result.keysLeft = headless.keysLeft();
+    installDisplayBackend(nullptr);
+    setPictureBufferLimit(std::nullopt);
+    return result;
+}
+
+bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const Palette& palette) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    struct PngCleanup {
+        png_structp& png;
+        png_infop& info;
+        ~PngCleanup() { png_destroy_write_struct(&png, &info); }
+    } cleanup{png, info};
+    if (!info || setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[kPaletteSize];
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const std::uint32_t rgb = egaColourToRgb(palette[i]);
+        colours[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                               static_cast<png_byte>(rgb)};
+    }
+    png_set_PLTE(png, info, colours, kPaletteSize);
+    png_write_info(png, info);
+    for (int y = 0; y < kScreenHeight; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + y * kScreenWidth));
+    png_write_end(png, info);
+    return true;
+}

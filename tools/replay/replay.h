@@ -1,0 +1,45 @@
+// Runs the program headless from a key script: the engine of korvanda-replay
+// and of the tests that drive the whole program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless_backend.h"
+#include "platform/graphics.h"
+
+struct ReplayOptions {
+    std::optional<std::int64_t> seed;        // the calendar time the program starts at
+    bool noGraphics = false;                 // graphics fail to start
+    std::optional<std::size_t> heapLimit;    // bytes of map picture buffers allowed in all
+    bool keepFrames = false;                 // keep every frame in memory
+};
+
+struct ReplayFrame {
+    FrameKind kind;
+    std::uint32_t pauseMs;
+    std::uint64_t virtualMs;
+    Framebuffer pixels;
+    Palette palette;
+};
+
+struct ReplayResult {
+    int status = 0;               // the program's exit status; 0 when the keys ran out
+    bool keysRanOut = false;
+    std::uint64_t virtualMs = 0;
+    std::vector<ReplayFrame> frames;  // with keepFrames, ending with the final frame
+    Framebuffer finalPixels{};
+    Palette finalPalette{};
+    std::size_t keysLeft = 0;
+};
+
+// Observes every frame as it is captured (the replay tool writes PNGs here).
+using ReplayFrameSink = std::function<void(const CapturedFrame&)>;
+
+ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions& options,
+                       const ReplayFrameSink& sink = {});
+
+// Writes an 8-bit indexed PNG of the frame with the palette's 16 colours.
+bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const Palette& palette);

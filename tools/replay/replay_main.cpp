@@ -1,0 +1,96 @@
+// korvanda-replay: runs the program headless from a key script.
+//   korvanda-replay [--seed N] [--frames DIR] [--no-graphics] [--heap-limit BYTES] KEYFILE
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "replay/replay.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: korvanda-replay [--seed N] [--frames DIR] [--no-graphics] [--heap-limit BYTES] KEYFILE\n");
+    return 2;
+}
+
+bool parseNumber(const char* text, long long& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0';
+}
+
+const char* kindName(FrameKind kind) {
+    switch (kind) {
+        case FrameKind::Key: return "key";
+        case FrameKind::Pause: return "pause";
+        case FrameKind::Final: return "final";
+    }
+    return "key";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ReplayOptions options;
+    std::string framesDir;
+    std::string keyFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long long value = 0;
+        if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], value)) {
+            options.seed = value;
+            ++i;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            framesDir = argv[++i];
+        } else if (arg == "--no-graphics") {
+            options.noGraphics = true;
+        } else if (arg == "--heap-limit" && i + 1 < argc && parseNumber(argv[i + 1], value) && value >= 0) {
+            options.heapLimit = static_cast<std::size_t>(value);
+            ++i;
+        } else if (keyFile.empty() && !arg.empty() && arg[0] != '-') {
+            keyFile = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (keyFile.empty()) return usage();
+    std::ifstream in(keyFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "korvanda-replay: cannot read %s\n", keyFile.c_str());
+        return 2;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::ofstream frameList;
+    int frameNumber = 0;
+    bool framesOk = true;
+    ReplayFrameSink sink;
+    if (!framesDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(framesDir, error);
+        frameList.open(std::filesystem::path(framesDir) / "frames.txt");
+        if (!frameList) {
+            std::fprintf(stderr, "korvanda-replay: cannot write frames to %s\n", framesDir.c_str());
+            return 2;
+        }
+        sink = [&](const CapturedFrame& frame) {
+            char name[32];
+            if (frame.kind == FrameKind::Final)
+                std::snprintf(name, sizeof name, "final.png");
+            else
+                std::snprintf(name, sizeof name, "%04d.png", ++frameNumber);
+            framesOk &= writeIndexedPng((std::filesystem::path(framesDir) / name).string(), frame.pixels, frame.palette);
+            frameList << name << ' ' << kindName(frame.kind) << ' ' << frame.pauseMs << ' ' << frame.virtualMs << '\n';
+        };
+    }
+    const ReplayResult result = runReplay(parseKeyScript(text), options, sink);
+    if (!framesOk) std::fprintf(stderr, "korvanda-replay: some frames could not be written\n");
+    return result.status;
+}
