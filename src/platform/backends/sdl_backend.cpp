@@ -1,0 +1,419 @@
+// The 640x480 screen in an SDL2 window. The picture is scaled by a whole
+// factor and letterboxed, so every screen pixel is the same square block.
+// All waiting happens inside SDL's event wait: an idle program uses no CPU.
+#define SDL_MAIN_HANDLED
+#include "platform/backends/sdl_backend.h"
+
+#include <SDL.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const noexcept { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const noexcept { SDL_DestroyTexture(texture); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TextureHandle = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// SDL's video subsystem, held for as long as the screen is open.
+class VideoSubsystem {
+public:
+    VideoSubsystem() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoSubsystem() {
+        if (started_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+        }
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
+// Puts the terminal back the way it was, however the read ends.
+class TerminalModeGuard {
+public:
+    explicit TerminalModeGuard(const termios& saved) : saved_(saved) {}
+    ~TerminalModeGuard() { tcsetattr(STDIN_FILENO, TCSANOW, &saved_); }
+    TerminalModeGuard(const TerminalModeGuard&) = delete;
+    TerminalModeGuard& operator=(const TerminalModeGuard&) = delete;
+
+private:
+    termios saved_;
+};
+
+// SDL falls back to an invisible window when there is no display at all;
+// that only counts as a screen when someone asked for that driver by name.
+bool onlyAnInvisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return true;
+    }
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+}
+
+// The largest whole factor at which the screen fits the desktop's usable area.
+int windowScale() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 && SDL_GetDisplayBounds(0, &bounds) != 0) {
+        return 1;
+    }
+    return std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
+}
+
+// Keys that give 0 and then a scan code. The keypad's digit keys act as the
+// cursor keys while Num Lock is off, as they do on the PC.
+std::optional<NamedKey> namedKeyOf(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_F1: return NamedKey::F1;
+    case SDLK_F2: return NamedKey::F2;
+    case SDLK_F3: return NamedKey::F3;
+    case SDLK_F4: return NamedKey::F4;
+    case SDLK_F5: return NamedKey::F5;
+    case SDLK_F6: return NamedKey::F6;
+    case SDLK_F7: return NamedKey::F7;
+    case SDLK_F8: return NamedKey::F8;
+    case SDLK_F9: return NamedKey::F9;
+    case SDLK_F10: return NamedKey::F10;
+    case SDLK_F11: return NamedKey::F11;
+    case SDLK_F12: return NamedKey::F12;
+    case SDLK_HOME: return NamedKey::Home;
+    case SDLK_UP: return NamedKey::Up;
+    case SDLK_PAGEUP: return NamedKey::PageUp;
+    case SDLK_LEFT: return NamedKey::Left;
+    case SDLK_RIGHT: return NamedKey::Right;
+    case SDLK_END: return NamedKey::End;
+    case SDLK_DOWN: return NamedKey::Down;
+    case SDLK_PAGEDOWN: return NamedKey::PageDown;
+    case SDLK_INSERT: return NamedKey::Insert;
+    case SDLK_DELETE: return NamedKey::Delete;
+    default: break;
+    }
+    if ((key.mod & KMOD_NUM) != 0) {
+        return std::nullopt;
+    }
+    switch (key.scancode) {
+    case SDL_SCANCODE_KP_7: return NamedKey::Home;
+    case SDL_SCANCODE_KP_8: return NamedKey::Up;
+    case SDL_SCANCODE_KP_9: return NamedKey::PageUp;
+    case SDL_SCANCODE_KP_4: return NamedKey::Left;
+    case SDL_SCANCODE_KP_6: return NamedKey::Right;
+    case SDL_SCANCODE_KP_1: return NamedKey::End;
+    case SDL_SCANCODE_KP_2: return NamedKey::Down;
+    case SDL_SCANCODE_KP_3: return NamedKey::PageDown;
+    case SDL_SCANCODE_KP_0: return NamedKey::Insert;
+    case SDL_SCANCODE_KP_PERIOD: return NamedKey::Delete;
+    default: return std::nullopt;
+    }
+}
+
+bool isEnterKey(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
+
+class SdlDisplayBackend final : public DisplayBackend {
+public:
+    ~SdlDisplayBackend() override { closeScreen(); }
+
+    bool openScreen() override {
+        if (texture_) {
+            return true;
+        }
+        video_.emplace();
+        if (!video_->started() || onlyAnInvisibleDisplay()) {
+            closeScreen();
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // A program waiting at a prompt has no reason to keep the screen awake.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+        const int scale = windowScale();
+        window_.reset(SDL_CreateWindow("KORVANDA", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                       SDL_WINDOWPOS_CENTERED_DISPLAY(0), kScreenWidth * scale,
+                                       kScreenHeight * scale,
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+        if (window_) {
+            SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        }
+        if (renderer_) {
+            SDL_RenderSetLogicalSize(renderer_.get(), kScreenWidth, kScreenHeight);
+            SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+            texture_ = makeTexture();
+        }
+        if (!texture_) {
+            closeScreen();
+            return false;
+        }
+        argb_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+        SDL_StartTextInput();
+        dropNextText_ = false;
+        return true;
+    }
+
+    void closeScreen() override {
+        texture_.reset();
+        renderer_.reset();
+        window_.reset();
+        video_.reset();
+    }
+
+    void wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
+              KeySink& keys) override {
+        if (!texture_) {
+            waitWithoutScreen(request);
+            return;
+        }
+        present(frame, palette);
+        if (request.kind == WaitKind::Key) {
+            bool pushed = false;
+            while (!pushed) {
+                SDL_Event event;
+                if (SDL_WaitEvent(&event) == 1) {
+                    pushed = handleEvent(event, keys);
+                }
+            }
+            return;
+        }
+        const Uint64 deadline = SDL_GetTicks64() + request.pauseMs;
+        for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
+            const int timeout = static_cast<int>(std::min<Uint64>(deadline - now, INT_MAX));
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, timeout) == 1) {
+                handleEvent(event, keys);
+            }
+        }
+    }
+
+    std::int64_t calendarSeconds() override {
+        return static_cast<std::int64_t>(std::time(nullptr));
+    }
+
+    int readTextModeKey() override {
+        if (isatty(STDIN_FILENO) == 0) {
+            return 0;
+        }
+        termios saved{};
+        if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+            return 0;
+        }
+        const TerminalModeGuard guard(saved);
+        termios raw = saved;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+            return 0;
+        }
+        unsigned char byte = 0;
+        if (readByte(byte) != 1) {
+            return 0;
+        }
+        // Cursor and function keys send a sequence; take the rest of it so
+        // it does not turn up at the shell after the program has ended.
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 1;
+        if (byte == kKeyEscape && tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+            unsigned char rest = 0;
+            while (readByte(rest) == 1) {
+            }
+        }
+        return byte;
+    }
+
+    void clearTextConsole() override {
+        if (isatty(STDOUT_FILENO) != 0) {
+            std::fputs("\x1b[2J\x1b[H", stdout);
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    static ssize_t readByte(unsigned char& byte) {
+        ssize_t got = 0;
+        do {
+            got = read(STDIN_FILENO, &byte, 1);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    }
+
+    TextureHandle makeTexture() const {
+        return TextureHandle(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                               kScreenHeight));
+    }
+
+    void present(const Framebuffer& frame, const Palette& palette) {
+        convertFrameToArgb(frame, palette, argb_);
+        uploadFrame();
+        render();
+    }
+
+    void uploadFrame() {
+        SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(),
+                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    }
+
+    // Draws the last uploaded frame; the bars around it stay black.
+    void render() {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        render();
+    }
+
+    // True when the event gave at least one key code.
+    bool handleEvent(const SDL_Event& event, KeySink& keys) {
+        const bool dropText = dropNextText_;
+        dropNextText_ = false;
+        switch (event.type) {
+        case SDL_QUIT:
+            closeScreen();
+            endProcess(0);
+        case SDL_KEYDOWN:
+            return handleKeyDown(event.key, keys);
+        case SDL_TEXTINPUT:
+            return !dropText && handleText(event.text.text, keys);
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                render();
+                break;
+            default:
+                break;
+            }
+            return false;
+        case SDL_RENDER_TARGETS_RESET:
+            render();
+            return false;
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its textures: make the screen's again.
+            texture_.reset();
+            texture_ = makeTexture();
+            if (texture_) {
+                uploadFrame();
+                render();
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool handleKeyDown(const SDL_KeyboardEvent& event, KeySink& keys) {
+        const SDL_Keysym& key = event.keysym;
+        const bool alt = (key.mod & KMOD_ALT) != 0;
+        const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+        if (alt && isEnterKey(key.sym)) {
+            if (event.repeat == 0) {
+                toggleFullScreen();
+            }
+            return false;
+        }
+        if (isEnterKey(key.sym)) {
+            keys.pushKeyCode(kKeyEnter);
+            return true;
+        }
+        switch (key.sym) {
+        case SDLK_ESCAPE:
+            keys.pushKeyCode(kKeyEscape);
+            return true;
+        case SDLK_BACKSPACE:
+            keys.pushKeyCode(kKeyBackspace);
+            return true;
+        case SDLK_TAB:
+            keys.pushKeyCode(kKeyTab);
+            return true;
+        default:
+            break;
+        }
+        if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+            keys.pushKeyCode(static_cast<int>(key.sym - SDLK_a) + 1);
+            // Some systems also report the letter as text; it is the same key.
+            dropNextText_ = true;
+            return true;
+        }
+        if (const std::optional<NamedKey> named = namedKeyOf(key)) {
+            keys.pushKeyCode(0);
+            keys.pushKeyCode(scanCodeOf(*named));
+            return true;
+        }
+        return false;
+    }
+
+    // Printable ASCII only; every byte of a non-ASCII character is >= 128.
+    static bool handleText(const char* text, KeySink& keys) {
+        bool pushed = false;
+        for (const char* p = text; *p != '\0'; ++p) {
+            const auto code = static_cast<unsigned char>(*p);
+            if (code >= 32 && code <= 126) {
+                keys.pushKeyCode(code);
+                pushed = true;
+            }
+        }
+        return pushed;
+    }
+
+    // Only reached if the platform waits with no window open: a pause still
+    // takes its time, but no key can ever come.
+    static void waitWithoutScreen(const WaitRequest& request) {
+        if (request.kind == WaitKind::Pause) {
+            SDL_Delay(request.pauseMs);
+            return;
+        }
+        endProcess(0);
+    }
+
+    std::optional<VideoSubsystem> video_;
+    WindowHandle window_;
+    RendererHandle renderer_;
+    TextureHandle texture_;
+    std::vector<std::uint32_t> argb_;
+    bool dropNextText_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> makeSdlDisplayBackend() {
+    return std::make_unique<SdlDisplayBackend>();
+}

@@ -1,0 +1,10 @@
+// The desktop display: an SDL2 window holding the 640x480 screen.
+#pragma once
+
+#include <memory>
+
+#include "platform/display_backend.h"
+
+// A backend that opens its window on openScreen(); it reports no display
+// when SDL could only offer an invisible (offscreen or dummy) one.
+std::unique_ptr<DisplayBackend> makeSdlDisplayBackend();
