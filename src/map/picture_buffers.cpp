@@ -7,8 +7,10 @@ namespace {
 
 struct PictureBufferBudget {
     std::optional<std::size_t> limit;
-    std::size_t allocated = 0;
+    std::size_t allocated = 0;  // since the limit was set, released or not
     std::size_t largest = 0;
+    std::size_t held = 0;
+    std::size_t peakHeld = 0;
 };
 
 PictureBufferBudget& budget() {
@@ -18,18 +20,28 @@ PictureBufferBudget& budget() {
 
 }  // namespace
 
-void setPictureBufferLimit(std::optional<std::size_t> limitBytes) {
-    budget() = PictureBufferBudget{limitBytes, 0, 0};
+void PictureBufferRelease::operator()(std::uint8_t* bytes) const {
+    delete[] bytes;
+    budget().held -= std::min(size, budget().held);
 }
 
-std::unique_ptr<std::uint8_t[]> allocatePictureBuffer(std::size_t size) {
+void setPictureBufferLimit(std::optional<std::size_t> limitBytes) {
+    const std::size_t held = budget().held;
+    budget() = PictureBufferBudget{limitBytes, 0, 0, held, held};
+}
+
+PictureBuffer allocatePictureBuffer(std::size_t size) {
     PictureBufferBudget& b = budget();
     if (b.limit && (size > *b.limit || b.allocated > *b.limit - size)) return nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
+    PictureBuffer buffer(new (std::nothrow) std::uint8_t[size], PictureBufferRelease{size});
     if (!buffer) return nullptr;
     b.allocated += size;
     b.largest = std::max(b.largest, size);
+    b.held += size;
+    b.peakHeld = std::max(b.peakHeld, b.held);
     return buffer;
 }
 
 std::size_t largestPictureBuffer() { return budget().largest; }
+std::size_t peakPictureBufferBytes() { return budget().peakHeld; }
+std::size_t pictureBufferBytesHeld() { return budget().held; }

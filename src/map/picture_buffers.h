@@ -1,5 +1,6 @@
 // Memory for map picture blocks, with an optional limit so that running out
-// of memory can be tried on purpose (korvanda-replay --heap-limit).
+// of memory can be tried on purpose (korvanda-replay --heap-limit), and a
+// count of what is held, for the memory figures.
 #pragma once
 
 #include <cstddef>
@@ -7,12 +8,25 @@
 #include <memory>
 #include <optional>
 
+// Gives a picture buffer back and takes it off the count of bytes held.
+struct PictureBufferRelease {
+    std::size_t size = 0;
+    void operator()(std::uint8_t* bytes) const;
+};
+
+using PictureBuffer = std::unique_ptr<std::uint8_t[], PictureBufferRelease>;
+
 // Limits the bytes of picture buffers allocated from now on, in all (each
 // allocation counts, whether released or not); nullopt lifts the limit.
+// Also starts the figures below afresh.
 void setPictureBufferLimit(std::optional<std::size_t> limitBytes);
 
-// A buffer of `size` bytes, or nullptr when memory (or the limit) runs out.
-std::unique_ptr<std::uint8_t[]> allocatePictureBuffer(std::size_t size);
+// A buffer of `size` bytes, or an empty one when memory (or the limit) runs out.
+PictureBuffer allocatePictureBuffer(std::size_t size);
 
 // The largest single picture buffer handed out since the limit was last set.
 std::size_t largestPictureBuffer();
+// The most bytes of picture buffers held at once since the limit was last set.
+std::size_t peakPictureBufferBytes();
+// The bytes of picture buffers held now.
+std::size_t pictureBufferBytesHeld();
