@@ -129,7 +129,7 @@ TEST(ImageSize, FormulaAndCap) {
 }
 
 TEST(StoredImage, EncoderFillsImagesizeExactly) {
-    for (const auto [w, h] : {std::pair{1, 1}, {8, 3}, {9, 2}, {639, 74}, {640, 74}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {8, 3}, {9, 2}, {639, 74}, {640, 74}}) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, 9);
         EXPECT_EQ(encodeStoredImage(w, h, pixels).size(), imagesize(0, 0, w - 1, h - 1)) << w << "x" << h;
     }

@@ -7,7 +7,7 @@
 using ScreenKit = HeadlessScreen;
 
 TEST_F(ScreenKit, PrintAtStepsByTheFontHeightPlusTwo) {
-    for (const auto [size, step] : {std::pair{1, 10}, {2, 18}, {3, 26}, {4, 34}}) {
+    for (const auto& [size, step] : {std::pair{1, 10}, {2, 18}, {3, 26}, {4, 34}}) {
         settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
         TextCursor& cursor = textCursor();
         cursor = {30, 40};
@@ -23,7 +23,7 @@ TEST_F(ScreenKit, PrintAtFormatsNumbersAndTexts) {
     std::int16_t x = 0;
     std::int16_t y = 0;
     EXPECT_EQ(printAt(x, y, "Press any key to continue."), 26);
-    EXPECT_EQ(printAt(x, y, "SCORE = %d NO. TRIED = %d", 3, -7), 25);
+    EXPECT_EQ(printAt(x, y, "SCORE = %d NO. TRIED = %d", 3, -7), 24);
     EXPECT_EQ(printAt(x, y, "WRONG:The waterway is %s", std::string_view("lake erie")), 31);
     // A 16-bit field shows as one: 40000 wraps to a negative number.
     EXPECT_EQ(printAt(x, y, "%d", 40000), 6);

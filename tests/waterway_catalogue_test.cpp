@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "map/waterway_catalogue.h"
+#include "platform/graphics.h"
+
+static_assert(kWaterwayCount == 51);
+static_assert(waterwayNames.size() == 51 && waterwayShapes.size() == 51);
+static_assert(sizeof(WaterwayIndex) == 2 && static_cast<WaterwayIndex>(-1) < 0);
+
+namespace {
+
+// The answers the player types, in catalogue order.
+const char* const kExpectedNames[] = {
+    "albany river", "arctic ocean", "assiniboine river", "athabaska river", "atlantic ocean",
+    "bow river", "cabot strait", "churchill river", "columbia river", "davis strait",
+    "fraser river", "great bear lake", "great slave lake", "gulf of st. lawrence", "hudson bay",
+    "hudson strait", "james bay", "laird river", "lake athabaska", "lake erie",
+    "lake huron", "lake manitoba", "lake nipigon", "lake of the woods", "lake ontario",
+    "lake simcoe", "lake superior", "lake winnipeg", "lake winnipegosis", "mackenzie river",
+    "nelson river", "niagara river", "north saskatchewan river", "northumberland strait", "ottawa river",
+    "pacific ocean", "peace river", "queen charlotte strait", "red river", "reindeer lake",
+    "saguenay river", "saskatchewan river", "severn river", "slave river", "south saskatchewan river",
+    "st. john river", "st. lawrence river", "strait of belle isle", "strait of georgia", "strait of juan de fuca",
+    "ungava bay",
+};
+
+int indexOf(std::string_view name) {
+    const auto it = std::find(waterwayNames.begin(), waterwayNames.end(), name);
+    return it == waterwayNames.end() ? -1 : static_cast<int>(it - waterwayNames.begin());
+}
+
+std::vector<Segment> segmentsOf(std::span<const Segment> segments) { return {segments.begin(), segments.end()}; }
+std::vector<ScreenPoint> pointsOf(Polyline line) { return {line.begin(), line.end()}; }
+
+}  // namespace
+
+TEST(WaterwayCatalogue, NamesAreTheAnswersByteForByte) {
+    ASSERT_EQ(std::size(kExpectedNames), waterwayNames.size());
+    for (std::size_t i = 0; i < waterwayNames.size(); ++i) {
+        EXPECT_EQ(waterwayNames[i], kExpectedNames[i]) << i;
+        // The modes hand the name on as a C string.
+        EXPECT_EQ(waterwayNames[i].data()[waterwayNames[i].size()], '\0') << i;
+    }
+}
+
+TEST(WaterwayCatalogue, NamesAscendInByteOrderAreUniqueAndShort) {
+    for (std::size_t i = 1; i < waterwayNames.size(); ++i)
+        EXPECT_LT(waterwayNames[i - 1], waterwayNames[i]) << i;
+    EXPECT_EQ(std::set<std::string_view>(waterwayNames.begin(), waterwayNames.end()).size(), waterwayNames.size());
+    std::size_t longest = 0;
+    for (const std::string_view name : waterwayNames) {
+        EXPECT_FALSE(name.empty());
+        EXPECT_LE(name.size(), 24u) << name;
+        longest = std::max(longest, name.size());
+        for (const char ch : name) EXPECT_TRUE((ch >= 'a' && ch <= 'z') || ch == ' ' || ch == '.') << name;
+    }
+    EXPECT_EQ(longest, 24u);
+    EXPECT_EQ(waterwayNames[32].size(), 24u);
+    EXPECT_EQ(waterwayNames[44].size(), 24u);
+}
+
+TEST(WaterwayCatalogue, CountsOfEachKind) {
+    std::map<WaterwayKind, int> counts;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const std::optional<WaterwayKind> kind = waterwayKind(waterwayShapes[i]);
+        ASSERT_TRUE(kind.has_value()) << waterwayNames[i];
+        ++counts[*kind];
+    }
+    EXPECT_EQ(counts[WaterwayKind::River], 19);
+    EXPECT_EQ(counts[WaterwayKind::EnclosedWater], 12);
+    EXPECT_EQ(counts[WaterwayKind::ClosedOffWater], 17);
+    EXPECT_EQ(counts[WaterwayKind::RiverWithAccents], 1);
+    EXPECT_EQ(counts[WaterwayKind::RiverAndClosedOffWater], 1);
+    EXPECT_EQ(counts[WaterwayKind::None], 1);
+    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("niagara river")]), WaterwayKind::RiverWithAccents);
+    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("st. lawrence river")]), WaterwayKind::RiverAndClosedOffWater);
+    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("saguenay river")]), WaterwayKind::None);
+}
+
+TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {
+    auto onScreen = [](ScreenPoint p) { return p.x >= 0 && p.x < kScreenWidth && p.y >= 0 && p.y < kScreenHeight; };
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const WaterwayShape& shape = waterwayShapes[i];
+        for (const auto strokes : {shape.strokes, shape.accentStrokes})
+            for (const Polyline stroke : strokes) {
+                EXPECT_GE(stroke.size(), 2u) << waterwayNames[i];
+                for (const ScreenPoint p : stroke) EXPECT_TRUE(onScreen(p)) << waterwayNames[i];
+            }
+        for (const Segment& s : shape.closingSegments) EXPECT_TRUE(onScreen(s.from) && onScreen(s.to)) << waterwayNames[i];
+        if (shape.fillSeed) EXPECT_TRUE(onScreen(*shape.fillSeed)) << waterwayNames[i];
+        // Painting back differs only where it must.
+        if (shape.restoreClosingSegments) {
+            EXPECT_EQ(waterwayNames[i], "pacific ocean");
+            EXPECT_EQ(shape.restoreClosingSegments->size(), shape.closingSegments.size());
+        }
+        if (shape.restoreFillSeed) EXPECT_EQ(waterwayNames[i], "arctic ocean");
+    }
+}
+
+TEST(WaterwayCatalogue, EntriesThatPaintBackDifferently) {
+    const WaterwayShape& arctic = waterwayShapes[indexOf("arctic ocean")];
+    EXPECT_EQ(arctic.fillSeed, (ScreenPoint{120, 60}));
+    EXPECT_EQ(arctic.restoreFillSeed, (ScreenPoint{120, 70}));
+
+    const WaterwayShape& pacific = waterwayShapes[indexOf("pacific ocean")];
+    EXPECT_EQ(segmentsOf(pacific.closingSegments),
+              (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 365}}}));
+    ASSERT_TRUE(pacific.restoreClosingSegments.has_value());
+    EXPECT_EQ(segmentsOf(*pacific.restoreClosingSegments),
+              (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 364}}}));
+
+    // Lake huron draws the same closers in both passes.
+    const WaterwayShape& huron = waterwayShapes[indexOf("lake huron")];
+    EXPECT_EQ(segmentsOf(huron.closingSegments),
+              (std::vector<Segment>{{{440, 323}, {441, 323}}, {{441, 329}, {449, 331}}}));
+    EXPECT_FALSE(huron.restoreClosingSegments.has_value());
+    EXPECT_EQ(huron.fillSeed, (ScreenPoint{456, 330}));
+}
+
+TEST(WaterwayCatalogue, SaskatchewanRiverIsBothBranchesWithTheSouthOneContinued) {
+    const WaterwayShape& main = waterwayShapes[indexOf("saskatchewan river")];
+    const WaterwayShape& north = waterwayShapes[indexOf("north saskatchewan river")];
+    const WaterwayShape& south = waterwayShapes[indexOf("south saskatchewan river")];
+    ASSERT_EQ(main.strokes.size(), 2u);
+    ASSERT_EQ(north.strokes.size(), 1u);
+    ASSERT_EQ(south.strokes.size(), 1u);
+    EXPECT_EQ(pointsOf(main.strokes[0]), pointsOf(north.strokes[0]));
+    std::vector<ScreenPoint> continued = pointsOf(south.strokes[0]);
+    continued.insert(continued.end(), {{335, 267}, {345, 271}, {353, 271}});
+    EXPECT_EQ(pointsOf(main.strokes[1]), continued);
+}
+
+TEST(WaterwayCatalogue, NeighboursShareTheirClosingSegments) {
+    struct Case {
+        const char* first;
+        const char* second;
+        Segment shared;
+    };
+    const Case cases[] = {
+        {"hudson bay", "james bay", {{434, 246}, {452, 246}}},
+        {"lake huron", "lake superior", {{440, 323}, {441, 323}}},
+        {"strait of georgia", "queen charlotte strait", {{213, 278}, {217, 276}}},
+        {"strait of georgia", "strait of juan de fuca", {{220, 295}, {222, 295}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {c.first, c.second}) {
+            const auto segments = segmentsOf(waterwayShapes[indexOf(name)].closingSegments);
+            EXPECT_NE(std::find(segments.begin(), segments.end(), c.shared), segments.end()) << name;
+        }
+    }
+}
