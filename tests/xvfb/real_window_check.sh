@@ -1,0 +1,216 @@
+#!/bin/bash
+# Runs korvanda in a real X window (Xvfb) and checks what the window shows
+# and how the program ends; or runs it with no display at all.
+#
+#   real_window_check.sh window     KORVANDA DATA_DIR  title, menu, farewell
+#   real_window_check.sh find       KORVANDA DATA_DIR  find mode: lake erie lights up
+#   real_window_check.sh no-display KORVANDA DATA_DIR  the "not initialized" message
+#
+# Exit status 0 passed, 1 failed, 77 skipped (tools or data missing).
+set -u
+
+readonly SKIP=77
+mode=${1:?mode}
+korvanda=$(realpath "${2:?korvanda}")
+data_dir=$(realpath "${3:?data dir}")
+here=$(dirname "$(realpath "$0")")
+pixels="/usr/bin/python3 $here/screen_pixels.py"
+
+# Colours of the default palette as the window shows them.
+readonly LIGHT_BLUE=5555FF LIGHT_CYAN=55FFFF YELLOW=FFFF55 WHITE=FFFFFF
+
+work=$(mktemp -d)
+xvfb_pid=
+korvanda_pid=
+cleanup() {
+    [[ -n $korvanda_pid ]] && kill "$korvanda_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*" >&2; exit $SKIP; }
+now() { date +%s.%N; }
+# seconds_between T0 T1 -> T1 - T0 with millisecond precision
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+
+[[ -x $korvanda ]] || fail "no program at $korvanda"
+
+need_x_tools() {
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+    command -v xdotool >/dev/null || skip "xdotool is not installed"
+    [[ -x /usr/bin/import ]] || skip "ImageMagick's import is not installed"
+    /usr/bin/python3 -c 'import PIL' 2>/dev/null || skip "python3-pil is not installed"
+}
+
+# Starts Xvfb on a display it picks itself (-displayfd), so parallel runs
+# never collide; exports DISPLAY once the server accepts connections.
+start_xvfb() {
+    local fd_file=$work/display
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fd_file" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if [[ -s $fd_file ]]; then
+            export DISPLAY=":$(head -n 1 "$fd_file")"
+            return
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    fail "Xvfb gave no display number"
+}
+
+# Starts korvanda in the data directory, as a player would run it.
+start_korvanda() {
+    (cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
+        </dev/null >"$work/stdout" 2>"$work/stderr") &
+    korvanda_pid=$!
+}
+
+window=
+geometry=
+find_window() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        window=$(xdotool search --onlyvisible --name '^KORVANDA$' 2>/dev/null | head -n 1)
+        if [[ -n $window ]]; then
+            local X Y WIDTH HEIGHT WINDOW SCREEN
+            eval "$(xdotool getwindowgeometry --shell "$window")"
+            geometry="$X,$Y,$WIDTH,$HEIGHT"
+            echo "window $window at $geometry"
+            return
+        fi
+        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended before its window showed"
+        sleep 0.1
+    done
+    fail "no window named KORVANDA"
+}
+
+shot=$work/shot.png
+screenshot() { /usr/bin/import -window root "$shot" || fail "screenshot failed"; }
+count() { $pixels count "$shot" "$geometry" "$@"; }
+colour_at() { $pixels colour "$shot" "$geometry" "$@"; }
+
+# wait_until DESCRIPTION COMMAND...: takes screenshots until COMMAND holds.
+wait_until() {
+    local what=$1 i
+    shift
+    for ((i = 0; i < 50; i++)); do
+        screenshot
+        "$@" && return
+        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended while waiting for $what"
+        sleep 0.2
+    done
+    fail "the window never showed $what"
+}
+
+send_keys() { xdotool key --delay 30 --window "$window" "$@"; }
+
+# The light-cyan title: plenty of it, and all of it inside its box.
+title_shown() {
+    local in_box all
+    in_box=$(count $LIGHT_CYAN 139 146 394 177)
+    all=$(count $LIGHT_CYAN 0 0 639 479)
+    ((in_box >= 400 && in_box == all))
+}
+
+# The light-blue pass shows along the strokes' upper and left edges only.
+title_shadow_shown() {
+    local in_box all
+    in_box=$(count $LIGHT_BLUE 135 142 390 173)
+    all=$(count $LIGHT_BLUE 0 0 639 479)
+    ((in_box >= 50 && in_box == all))
+}
+
+menu_shown() { (($(count $YELLOW 100 10 291 33) >= 200)); }
+menu_gone() { (($(count $YELLOW 100 10 291 33) == 0)); }
+farewell_shown() { (($(count $WHITE 150 220 437 235) >= 200)); }
+
+# Waits for the program's own end and checks status and output.
+expect_exit_1() {
+    wait "$korvanda_pid"
+    local status=$?
+    korvanda_pid=
+    ((status == 1)) || fail "exit status $status, expected 1 (stderr: $(cat "$work/stderr"))"
+    [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
+}
+
+check_window() {
+    need_x_tools
+    start_xvfb
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    title_shadow_shown || fail "the light-blue pass of the title is not where it belongs"
+
+    # The key that ends the title, even "1", selects nothing at the menu.
+    send_keys 1
+    wait_until "the menu" menu_shown
+    sleep 0.5
+    kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended at the menu"
+    screenshot
+    menu_shown || fail "the title's key left the menu"
+
+    local escape_sent done elapsed
+    escape_sent=$(now)
+    send_keys Escape
+    wait_until "the farewell" farewell_shown
+    # A key during the farewell's pause must not shorten it.
+    send_keys x
+    kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended at once after the farewell's key"
+    expect_exit_1
+    done=$(now)
+    elapsed=$(seconds_between "$escape_sent" "$done")
+    echo "farewell lasted ${elapsed}s"
+    awk -v t="$elapsed" 'BEGIN { exit !(t >= 2.0) }' || fail "farewell lasted only ${elapsed}s"
+}
+
+check_find() {
+    [[ -f $data_dir/can.bgi ]] || skip "no map picture $data_dir/can.bgi yet"
+    need_x_tools
+    start_xvfb
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    send_keys space
+    wait_until "the menu" menu_shown
+    send_keys 1
+    wait_until "find mode" menu_gone
+
+    # Lake erie's fill seed, before and while it is highlighted.
+    local before
+    before=$(colour_at 474 350)
+    [[ $before != "$YELLOW" ]] || fail "lake erie is yellow before it was asked for"
+    send_keys l a k e space e r i e Return
+    seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
+    wait_until "lake erie in yellow" seed_yellow
+
+    # The key prompt, then back to the menu and out.
+    send_keys space
+    send_keys e n d Return
+    wait_until "the menu again" menu_shown
+    send_keys Escape
+    expect_exit_1
+}
+
+check_no_display() {
+    local expected=$work/expected status
+    printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" >"$expected"
+    (cd "$data_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+        timeout 30 "$korvanda" </dev/null >"$work/stdout" 2>"$work/stderr")
+    status=$?
+    ((status != 124)) || fail "korvanda waited with no display to show anything on"
+    ((status == 255)) || fail "exit status $status, expected 255"
+    cmp "$expected" "$work/stdout" ||
+        fail "output differs: $(od -c "$work/stdout" | head)"
+}
+
+case $mode in
+window) check_window ;;
+find) check_find ;;
+no-display) check_no_display ;;
+*) fail "unknown mode $mode" ;;
+esac
+echo "PASS: $mode"

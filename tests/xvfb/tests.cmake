@@ -1,0 +1,14 @@
+# The program in a real X window under Xvfb, and with no display at all.
+# The window checks skip themselves (77) when Xvfb, xdotool, ImageMagick's
+# import or python3-pil is missing, the find-mode check also while there is
+# no map picture in the data directory.
+if(TARGET korvanda)
+  set(KORVANDA_WINDOW_CHECK ${CMAKE_CURRENT_LIST_DIR}/real_window_check.sh)
+  foreach(check window find no-display)
+    add_test(NAME real_window_${check}
+      COMMAND bash ${KORVANDA_WINDOW_CHECK} ${check} $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
+    set_tests_properties(real_window_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
+else()
+  message(STATUS "korvanda is not built: no real-window checks")
+endif()
