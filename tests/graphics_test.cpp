@@ -241,3 +241,37 @@ TEST(EgaColours, StandardChannelLevels) {
     EXPECT_EQ(egaColourToRgb(62), 0xFFFF55u);
     EXPECT_EQ(egaColourToRgb(63), 0xFFFFFFu);
 }
+
+// The fill must reach exactly what a plain 4-connected search reaches, on
+// pictures full of odd shapes.
+TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
+    std::uint32_t random = 12345;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    for (int picture = 0; picture < 20; ++picture) {
+        clearviewport();
+        const int border = static_cast<int>(next() % 16);
+        for (int i = 0; i < 400; ++i) {
+            setcolor(next() % 3 == 0 ? border : static_cast<int>(next() % 16));
+            line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
+        }
+        const int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
+        const Framebuffer before = screenPixels();
+        Framebuffer expected = before;
+        if (before[sy * 640 + sx] != border) {
+            std::vector<std::uint8_t> seen(before.size(), 0);
+            std::vector<int> todo{sy * 640 + sx};
+            seen[todo[0]] = 1;
+            while (!todo.empty()) {
+                const int i = todo.back();
+                todo.pop_back();
+                expected[i] = 5;
+                const int x = i % 640, y = i / 640;
+                for (const int j : {x > 0 ? i - 1 : -1, x < 639 ? i + 1 : -1, y > 0 ? i - 640 : -1, y < 479 ? i + 640 : -1})
+                    if (j >= 0 && !seen[j] && before[j] != border) seen[j] = 1, todo.push_back(j);
+            }
+        }
+        setfillstyle(SOLID_FILL, 5);
+        floodfill(sx, sy, border);
+        EXPECT_EQ(screenPixels(), expected) << "picture " << picture;
+    }
+}

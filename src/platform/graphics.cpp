@@ -203,49 +203,66 @@ void floodfill(int seedX, int seedY, int border) {
     const std::uint8_t fill = static_cast<std::uint8_t>(state().fillColour);
     if (!onScreen(seedX, seedY) || px[seedY * kScreenWidth + seedX] == borderColour) return;
 
-    // Scanline fill. Pixels already of the fill colour must still be crossed,
-    // so reached pixels are tracked apart from their colour. The work stack is
-    // bounded; when it is full, pending spans are dropped and the fill stops
-    // short, keeping what it painted.
-    constexpr std::size_t kMaxPendingSeeds = 1 << 16;
-    std::vector<std::uint8_t> reached(kScreenWidth * kScreenHeight, 0);
-    struct Seed {
-        std::int16_t x, y;
+    // Span fill: each entry is a run of pixels on a row already painted and
+    // the direction of the next row to look at from it, so every pixel is
+    // read only a few times. Pixels already of the fill colour must still be
+    // crossed, so a reached pixel is marked by its high bit (screen colours
+    // use only the low four) until the fill is done. The work stack is
+    // bounded; when it is full, runs are dropped and the fill stops short,
+    // keeping what it painted.
+    constexpr std::uint8_t kReached = 0x80;
+    constexpr std::size_t kMaxPendingRuns = 1 << 16;
+    const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
+    struct Run {
+        std::int16_t y, left, right, dy;
     };
-    std::vector<Seed> pending;
+    std::vector<Run> pending;
     pending.reserve(1024);
-    pending.push_back({static_cast<std::int16_t>(seedX), static_cast<std::int16_t>(seedY)});
-
-    auto open = [&](int index) { return px[index] != borderColour && !reached[index]; };
+    auto push = [&pending](int y, int left, int right, int dy) {
+        if (pending.size() < kMaxPendingRuns && y + dy >= 0 && y + dy < kScreenHeight)
+            pending.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                               static_cast<std::int16_t>(right), static_cast<std::int16_t>(dy)});
+    };
+    push(seedY, seedX, seedX, 1);
+    push(seedY + 1, seedX, seedX, -1);  // taken first: the seed's own row
+    std::uint8_t* const base = px.data();
 
     while (!pending.empty()) {
-        const Seed seed = pending.back();
+        const Run run = pending.back();
         pending.pop_back();
-        const int rowStart = seed.y * kScreenWidth;
-        if (!open(rowStart + seed.x)) continue;
-        int left = seed.x;
-        while (left > 0 && open(rowStart + left - 1)) --left;
-        int right = seed.x;
-        while (right < kScreenWidth - 1 && open(rowStart + right + 1)) ++right;
-        for (int x = left; x <= right; ++x) {
-            reached[rowStart + x] = 1;
-            px[rowStart + x] = fill;
-        }
-        for (const int ny : {seed.y - 1, seed.y + 1}) {
-            if (ny < 0 || ny >= kScreenHeight) continue;
-            const int nStart = ny * kScreenWidth;
-            int x = left;
-            while (x <= right) {
-                if (!open(nStart + x)) {
-                    ++x;
-                    continue;
-                }
-                if (pending.size() < kMaxPendingSeeds)
-                    pending.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(ny)});
-                while (x <= right && open(nStart + x)) ++x;
+        const int dy = run.dy;
+        const int y = run.y + dy;
+        const int x1 = run.left;
+        const int x2 = run.right;
+        std::uint8_t* const row = base + y * kScreenWidth;
+        auto open = [row, borderColour](int x) {
+            const std::uint8_t value = row[x];
+            return value != borderColour && !(value & kReached);
+        };
+        int x = x1;
+        for (; x >= 0 && open(x); --x) row[x] = painted;
+        int left;
+        if (x < x1) {
+            left = x + 1;
+            if (left < x1) push(y, left, x1 - 1, -dy);  // spilled past the left end
+            x = x1 + 1;
+        } else {
+            for (++x; x <= x2 && !open(x); ++x) {
             }
+            left = x;
+            if (x > x2) continue;
+        }
+        for (;;) {
+            for (; x < kScreenWidth && open(x); ++x) row[x] = painted;
+            push(y, left, x - 1, dy);
+            if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // spilled past the right end
+            for (++x; x <= x2 && !open(x); ++x) {
+            }
+            left = x;
+            if (x > x2) break;
         }
     }
+    for (std::uint8_t& value : px) value &= 0x0F;
 }
 
 void settextstyle(int font, int /*direction*/, int charsize) {
