@@ -4,6 +4,7 @@
 #
 #   real_window_check.sh window     KORVANDA DATA_DIR  title, menu, farewell
 #   real_window_check.sh find       KORVANDA DATA_DIR  find mode: lake erie lights up
+#   real_window_check.sh close      KORVANDA DATA_DIR  closing the window ends it
 #   real_window_check.sh no-display KORVANDA DATA_DIR  the "not initialized" message
 #
 # Exit status 0 passed, 1 failed, 77 skipped (tools or data missing).
@@ -183,7 +184,8 @@ check_find() {
     local before
     before=$(colour_at 474 350)
     [[ $before != "$YELLOW" ]] || fail "lake erie is yellow before it was asked for"
-    send_keys l a k e space e r i e Return
+    # Typed with one slip, mended with Backspace.
+    send_keys l a k e space e r i x BackSpace e Return
     seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
     wait_until "lake erie in yellow" seed_yellow
 
@@ -193,6 +195,44 @@ check_find() {
     wait_until "the menu again" menu_shown
     send_keys Escape
     expect_exit_1
+}
+
+# Closing the window ends the program at once with status 0, whether it
+# waits for a key or sits in a pause.
+close_window() { /usr/bin/python3 "$here/close_window.py" "$window" || fail "could not close the window"; }
+expect_prompt_exit_0() {
+    local what=$1 i status
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$korvanda_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ((i < 50)) || fail "korvanda still runs 5 s after its window was closed $what"
+    wait "$korvanda_pid"
+    status=$?
+    korvanda_pid=
+    ((status == 0)) || fail "exit status $status after the window was closed $what, expected 0"
+    [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
+}
+
+check_close() {
+    need_x_tools
+    start_xvfb
+
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    close_window
+    expect_prompt_exit_0 "at the title"
+
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    send_keys space
+    wait_until "the menu" menu_shown
+    send_keys Escape
+    wait_until "the farewell" farewell_shown
+    close_window
+    expect_prompt_exit_0 "during the farewell"
 }
 
 check_no_display() {
@@ -210,6 +250,7 @@ check_no_display() {
 case $mode in
 window) check_window ;;
 find) check_find ;;
+close) check_close ;;
 no-display) check_no_display ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -4,7 +4,7 @@
 # no map picture in the data directory.
 if(TARGET korvanda)
   set(KORVANDA_WINDOW_CHECK ${CMAKE_CURRENT_LIST_DIR}/real_window_check.sh)
-  foreach(check window find no-display)
+  foreach(check window find close no-display)
     add_test(NAME real_window_${check}
       COMMAND bash ${KORVANDA_WINDOW_CHECK} ${check} $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
     set_tests_properties(real_window_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
