@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "map/waterway_catalogue.h"
+#include "map_fixture.h"
+#include "platform/random.h"
+#include "replay/replay.h"
+#include "shell/quiz_state.h"
+
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kLakeErieX = 474, kLakeErieY = 350;
+
+struct ModeRun {
+    ReplayResult result;
+    std::string out;
+};
+
+ModeRun replay(std::string_view keys, std::int64_t seed = 1) {
+    ReplayOptions options;
+    options.keepFrames = true;
+    options.seed = seed;
+    testing::internal::CaptureStdout();
+    ModeRun run{runReplay(parseKeyScript(keys), options), {}};
+    run.out = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+int countIn(const Framebuffer& pixels, int colour, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) count += pixels[y * kScreenWidth + x] == colour;
+    return count;
+}
+
+int pixel(const Framebuffer& pixels, int x, int y) { return pixels[y * kScreenWidth + x]; }
+
+std::vector<const ReplayFrame*> framesOf(const ReplayResult& result, FrameKind kind) {
+    std::vector<const ReplayFrame*> frames;
+    for (const auto& f : result.frames)
+        if (f.kind == kind) frames.push_back(&f);
+    return frames;
+}
+
+// True when the map area (rows 0..364) shows the fixture picture unchanged.
+bool mapAreaIsPristine(const Framebuffer& pixels) {
+    for (int y = 0; y <= FixtureMapDirectory::kBottom; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (pixel(pixels, x, y) != FixtureMapDirectory::colourAt(x, y)) return false;
+    return true;
+}
+
+bool isMenu(const Framebuffer& pixels) { return countIn(pixels, 14, 100, 10, 291, 33) > 500; }
+
+// The waterway name mode asks first after start-up with this seed.
+int firstPick(std::int64_t seed) {
+    seedRandom(static_cast<std::uint16_t>(seed & 0xFFFF));
+    return nextRandom() % kWaterwayCount;
+}
+
+// A seed whose first pick is `index`.
+std::int64_t seedPicking(int index) {
+    for (std::int64_t seed = 1;; ++seed)
+        if (firstPick(seed) == index) return seed;
+}
+
+}  // namespace
+
+class Modes : public ::testing::Test {
+protected:
+    FixtureMapDirectory mapDirectory;
+};
+
+TEST_F(Modes, FindModeShowsTheNameHighlightsAndRestores) {
+    // title key, menu 1, the name, then the prompt's key: waits at the next turn.
+    const ModeRun run = replay("x1lake erie\nq");
+    const auto keyFrames = framesOf(run.result, FrameKind::Key);
+    ASSERT_GE(keyFrames.size(), 14u);
+    const Framebuffer& firstTurn = keyFrames[2]->pixels;  // waiting for the first character
+    EXPECT_TRUE(mapAreaIsPristine(firstTurn));
+    EXPECT_GT(countIn(firstTurn, 15, 130, 410, 510, 447), 300);  // the three instruction lines
+    // At the key prompt: the name in the input panel, the lake yellow, the panel cleared.
+    const Framebuffer& prompt = keyFrames[keyFrames.size() - 2]->pixels;
+    EXPECT_EQ(pixel(prompt, kLakeErieX, kLakeErieY), kYellow);
+    EXPECT_EQ(countIn(prompt, kYellow, 0, 0, 639, 364), 113);  // the disc of radius 6
+    EXPECT_GT(countIn(prompt, 15, 175, 365, 475, 384), 20);    // "lake erie" in the small font
+    EXPECT_GT(countIn(prompt, 15, 215, 450, 422, 457), 50);    // "Press any key to continue."
+    EXPECT_EQ(countIn(prompt, 15, 100, 386, 214, 449), 0);     // instruction lines erased
+    // After the key: painted back, the name erased, the next turn's instructions.
+    const Framebuffer& next = keyFrames.back()->pixels;
+    EXPECT_TRUE(mapAreaIsPristine(next));
+    EXPECT_EQ(countIn(next, 15, 165, 365, 475, 384), 0);
+    EXPECT_EQ(countIn(next, 15, 215, 450, 422, 457), 0);
+    EXPECT_EQ(quizState().currentWaterway, 19);
+    EXPECT_TRUE(framesOf(run.result, FrameKind::Pause).empty());
+}
+
+TEST_F(Modes, FindModeNotFoundMessageForOneSecond) {
+    for (const std::string_view line : {"Lake erie", "lake erie ", "lake eriex", "", "END", "end ", "lists"}) {
+        const ModeRun run = replay("x1" + std::string(line) + "\n");
+        const auto pauses = framesOf(run.result, FrameKind::Pause);
+        ASSERT_EQ(pauses.size(), 1u) << "[" << line << "]";
+        EXPECT_EQ(pauses[0]->pauseMs, 1000u);
+        EXPECT_GT(countIn(pauses[0]->pixels, 11, 90, 450, 537, 465), 300) << line;
+        EXPECT_EQ(countIn(pauses[0]->pixels, kYellow, 0, 0, 639, 364), 0);
+        // The mode goes on: the next turn waits with the panels cleared again.
+        EXPECT_TRUE(run.result.keysRanOut);
+        const Framebuffer& next = run.result.frames.back().pixels;
+        EXPECT_EQ(countIn(next, 11, 0, 386, 639, 475), 0);
+        EXPECT_EQ(countIn(next, 15, 165, 365, 475, 384), 0);
+        EXPECT_EQ(run.result.virtualMs, 1000u);
+    }
+}
+
+TEST_F(Modes, EveryNameIsFound) {
+    std::string keys = "x1";
+    for (const auto name : waterwayNames) keys += std::string(name) + "\nq";
+    const ModeRun run = replay(keys);
+    EXPECT_TRUE(framesOf(run.result, FrameKind::Pause).empty());
+    EXPECT_EQ(quizState().currentWaterway, kWaterwayCount - 1);
+}
+
+TEST_F(Modes, EndLeavesAtOnceAndListComesBackFresh) {
+    for (const char mode : {'1', '2'}) {
+        const ModeRun toMenu = replay(std::string("x") + mode + "end\n");
+        EXPECT_TRUE(framesOf(toMenu.result, FrameKind::Pause).empty());
+        EXPECT_TRUE(isMenu(toMenu.result.frames.back().pixels)) << mode;
+
+        const ModeRun viaList = replay(std::string("x") + mode + "list\n<esc>");
+        const auto keyFrames = framesOf(viaList.result, FrameKind::Key);
+        const Framebuffer& list = keyFrames[keyFrames.size() - 2]->pixels;
+        EXPECT_GT(countIn(list, 15, 70, 0, 330, 439), 1000);   // left column
+        EXPECT_GT(countIn(list, 15, 350, 0, 639, 439), 1000);  // right column
+        EXPECT_GT(countIn(list, 15, 200, 440, 560, 460), 100); // the bottom line
+        // Escape on the list returns to the mode, freshly drawn, not the menu.
+        const Framebuffer& again = keyFrames.back()->pixels;
+        EXPECT_FALSE(isMenu(again));
+        EXPECT_EQ(countIn(again, 15, 165, 365, 475, 384), 0);
+        EXPECT_GT(countIn(again, 15, 130, 410, 510, 447), 300);
+    }
+}
+
+TEST_F(Modes, NameModeRightAnswer) {
+    const int asked = 19;  // lake erie
+    const ModeRun run = replay("x2lake erie\n", seedPicking(asked));
+    const auto pauses = framesOf(run.result, FrameKind::Pause);
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0]->pauseMs, 2000u);
+    EXPECT_GT(countIn(pauses[0]->pixels, 10, 200, 400, 423, 431), 500);  // "CORRECT"
+    EXPECT_GT(countIn(pauses[0]->pixels, 12, 220, 20, 420, 27), 50);     // the new score line
+    EXPECT_EQ(pixel(pauses[0]->pixels, kLakeErieX, kLakeErieY), kYellow);
+    EXPECT_EQ(quizState().score, 1);
+    EXPECT_EQ(quizState().tries, 1);
+}
+
+TEST_F(Modes, NameModeWrongAnswers) {
+    const int asked = 19;
+    for (const std::string_view line : {"Lake erie", "lake erie ", "lake eriex", "", "lake huron"}) {
+        const ModeRun run = replay("x2" + std::string(line) + "\n", seedPicking(asked));
+        EXPECT_TRUE(framesOf(run.result, FrameKind::Pause).empty());
+        const Framebuffer& verdict = run.result.frames.back().pixels;  // waiting at the key prompt
+        EXPECT_GT(countIn(verdict, 9, 5, 400, 470, 425), 300) << line;   // "WRONG:The waterway is lake erie"
+        EXPECT_GT(countIn(verdict, 11, 100, 430, 460, 437), 200) << line;  // the advice line
+        EXPECT_GT(countIn(verdict, 15, 215, 450, 422, 457), 50) << line;   // the prompt
+        EXPECT_EQ(quizState().score, 0);
+        EXPECT_EQ(quizState().tries, 1);
+    }
+}
+
+// The waterway asked at each key wait of a run.
+std::vector<int> waterwaysAsked(std::string_view keys, std::int64_t seed) {
+    std::vector<int> asked;
+    ReplayOptions options;
+    options.seed = seed;
+    testing::internal::CaptureStdout();
+    runReplay(parseKeyScript(keys), options, [&](const CapturedFrame& frame) {
+        if (frame.kind == FrameKind::Key) asked.push_back(quizState().currentWaterway);
+    });
+    testing::internal::GetCapturedStdout();
+    return asked;
+}
+
+TEST_F(Modes, NameModeListAsksTheSameWaterwayWithTheCountsKept) {
+    // A wrong answer, then at the next turn "list" and a key on the list.
+    const std::string_view keys = "x2wrong\nklist\nk";
+    const ModeRun run = replay(keys, 7);
+    EXPECT_EQ(quizState().score, 0);
+    EXPECT_EQ(quizState().tries, 1);
+    const Framebuffer& again = run.result.frames.back().pixels;  // the fresh mode's first turn
+    EXPECT_EQ(countIn(again, 12, 0, 0, 639, 40), 0);  // no score line until the next verdict
+    EXPECT_GT(countIn(again, 15, 130, 410, 510, 447), 300);
+    // Key waits: title, menu, "wrong\n" (6), the verdict's prompt, then the
+    // second turn's "list\n" (from wait 9), the list's key, and the fresh turn.
+    const auto asked = waterwaysAsked(keys, 7);
+    ASSERT_EQ(asked.size(), 16u);
+    EXPECT_EQ(asked[15], asked[9]);
+}
+
+TEST_F(Modes, NameModeCommandsAreNeverCountedAndTheMenuResetsTheCounts) {
+    struct Case {
+        std::string_view keys;
+        int score, tries;
+    };
+    const int asked = 19;
+    const Case cases[] = {
+        {"x2list\nk", 0, 0},
+        {"x2lake erie\nlist\nk", 1, 1},
+        {"x2wrong\nkend\n2", 0, 0},
+        {"x2wrong\nkend\n2wrong\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        replay(c.keys, seedPicking(asked));
+        EXPECT_EQ(quizState().score, c.score) << c.keys;
+        EXPECT_EQ(quizState().tries, c.tries) << c.keys;
+    }
+}
+
+TEST_F(Modes, NameModeAsksEveryWaterwayOverManyTurns) {
+    std::string keys = "x2";
+    for (int turn = 0; turn < 3000; ++turn) keys += "\nk";
+    const auto asked = waterwaysAsked(keys, 4242);
+    const std::set<int> distinct(asked.begin() + 2, asked.end());
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kWaterwayCount));
+    EXPECT_EQ(*distinct.begin(), 0);
+    EXPECT_EQ(*distinct.rbegin(), kWaterwayCount - 1);
+}
