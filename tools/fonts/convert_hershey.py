@@ -81,8 +81,21 @@ def read_jhf(path):
                 current.append(point)
         if current:
             strokes.append(current)
-        glyphs.append((left, right, strokes))
+        glyphs.append((left, right, [square_dot(stroke) for stroke in strokes]))
     return glyphs
+
+
+def square_dot(stroke):
+    """Hershey draws dots as tiny diamonds; drawn small, a diamond's corners
+    round into a dash. Its bounding square rounds into a solid block."""
+    if len(stroke) < 4 or stroke[0] != stroke[-1]:
+        return stroke
+    xs = [x for x, _ in stroke]
+    ys = [y for _, y in stroke]
+    left, right, top, bottom = min(xs), max(xs), min(ys), max(ys)
+    if right - left > 2 or bottom - top > 2:
+        return stroke
+    return [(left, top), (right, top), (right, bottom), (left, bottom), (left, top)]
 
 
 def to_units_y(hy):
