@@ -1,0 +1,267 @@
+#include "platform/backends/browser_backend.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/process.h"
+#endif
+
+namespace {
+
+// Ctrl+letter shortcuts the page leaves to the browser: reload, and the
+// window and tab keys that browsers do not let a page take anyway.
+constexpr std::string_view kBrowserCtrlLetters = "rwtn";
+
+bool isAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+char lowerCase(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+BrowserKey characterKey(int code) { return BrowserKey{code, std::nullopt}; }
+
+std::optional<BrowserKey> printableCharacter(std::string_view domKey) {
+    if (domKey.size() != 1) return std::nullopt;
+    const auto code = static_cast<unsigned char>(domKey.front());
+    if (code < 32 || code > 126) return std::nullopt;
+    return characterKey(code);
+}
+
+}  // namespace
+
+std::optional<BrowserKey> browserKeyFor(std::string_view domKey, BrowserKeyModifiers modifiers) {
+    // F5 reloads, F11 is the browser's full screen, F12 its developer tools.
+    if (domKey == "F5" || domKey == "F11" || domKey == "F12") return std::nullopt;
+    // AltGr composes characters; the character is what was typed.
+    if (modifiers.altGraph) return printableCharacter(domKey);
+    // Alt and Meta combinations are the browser's and the desktop's shortcuts.
+    if (modifiers.alt || modifiers.meta) return std::nullopt;
+    if (modifiers.ctrl) {
+        // Ctrl+Shift and Ctrl with anything but a letter are browser shortcuts
+        // (developer tools, tab switching, zoom).
+        if (modifiers.shift || domKey.size() != 1 || !isAsciiLetter(domKey.front())) return std::nullopt;
+        const char letter = lowerCase(domKey.front());
+        if (kBrowserCtrlLetters.find(letter) != std::string_view::npos) return std::nullopt;
+        return characterKey(letter - 'a' + 1);
+    }
+    if (domKey == "Enter") return characterKey(kKeyEnter);
+    if (domKey == "Escape") return characterKey(kKeyEscape);
+    if (domKey == "Backspace") return characterKey(kKeyBackspace);
+    if (domKey == "Tab") return characterKey(kKeyTab);
+    if (const std::optional<NamedKey> named = namedKeyFromDomName(domKey)) return BrowserKey{std::nullopt, named};
+    return printableCharacter(domKey);
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The page side. Module.canvas is the page's canvas; Module.korvandaStats is
+// what the page and its tests read about the program's waits; the keydown
+// listener hands each key to korvanda_browser_key and wakes a key wait.
+// clang-format off
+EM_JS(int, korvanda_js_open, (char* keyBuffer, int keyBufferSize), {
+    var canvas = Module['canvas'];
+    if (!canvas || !canvas.getContext) return 0;
+    var context = canvas.getContext('2d', {alpha: false});
+    if (!context) return 0;
+    canvas.width = 640;
+    canvas.height = 480;
+    var screen = Module['korvandaScreen'] = {
+        context: context,
+        image: context.createImageData(640, 480),
+        wake: null,
+        listener: null
+    };
+    var stats = Module['korvandaStats'];
+    if (!stats) {
+        stats = Module['korvandaStats'] = {waits: 0, keyWaits: 0, pauseWaits: 0, keysTaken: 0,
+                                          busyMs: 0, presentMs: 0, firstFrameMs: null};
+    }
+    stats.state = 'running';
+    stats.resumedAt = performance.now();
+    screen.listener = function(event) {
+        if (event.isComposing) return;
+        var key = event.key;
+        if (typeof key !== 'string' || key.length === 0 || key.length >= keyBufferSize) return;
+        for (var i = 0; i < key.length; ++i) {
+            var code = key.charCodeAt(i);
+            if (code > 126) return;
+            HEAPU8[keyBuffer + i] = code;
+        }
+        var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
+                        (event.shiftKey ? 8 : 0) |
+                        (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
+        if (!Module['_korvanda_browser_key'](keyBuffer, key.length, modifiers)) return;
+        event.preventDefault();
+        stats.keysTaken++;
+        if (screen.wake) screen.wake();
+    };
+    window.addEventListener('keydown', screen.listener, true);
+    return 1;
+});
+
+EM_JS(void, korvanda_js_close, (), {
+    var screen = Module['korvandaScreen'];
+    if (!screen) return;
+    window.removeEventListener('keydown', screen.listener, true);
+    // Back to a blank text screen.
+    screen.context.fillStyle = '#000';
+    screen.context.fillRect(0, 0, 640, 480);
+    Module['korvandaScreen'] = null;
+    Module['korvandaStats'].state = 'closed';
+});
+
+EM_JS(void, korvanda_js_wait_begins, (int isKeyWait), {
+    var stats = Module['korvandaStats'];
+    var now = performance.now();
+    stats.busyMs += now - stats.resumedAt;
+    stats.waitBegan = now;
+});
+
+EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, int isKeyWait), {
+    var screen = Module['korvandaScreen'];
+    var stats = Module['korvandaStats'];
+    screen.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+    screen.context.putImageData(screen.image, 0, 0);
+    var now = performance.now();
+    stats.presentMs += now - stats.waitBegan;
+    if (stats.firstFrameMs === null) stats.firstFrameMs = now;
+    stats.waits++;
+    if (isKeyWait) stats.keyWaits++; else stats.pauseWaits++;
+    stats.state = isKeyWait ? 'key' : 'pause';
+});
+
+// Sleeps until `timeoutMs` has passed (when not negative) or, with
+// `wakeOnKey`, until the listener takes a key. The program's stack is
+// unwound meanwhile, so the page stays responsive and no CPU is used.
+EM_JS(void, korvanda_js_sleep, (double timeoutMs, int wakeOnKey), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        var screen = Module['korvandaScreen'];
+        var timer = null;
+        var done = false;
+        function resume() {
+            if (done) return;
+            done = true;
+            if (timer !== null) clearTimeout(timer);
+            if (screen) screen.wake = null;
+            var stats = Module['korvandaStats'];
+            stats.state = 'running';
+            stats.resumedAt = performance.now();
+            try {
+                wakeUp();
+            } catch (error) {
+                // The program ended while resumed; the page has been told.
+                if (!(error instanceof ExitStatus)) throw error;
+            }
+        }
+        if (wakeOnKey && screen) screen.wake = resume;
+        if (timeoutMs >= 0) timer = setTimeout(resume, timeoutMs);
+    });
+});
+
+EM_JS(double, korvanda_js_calendar_seconds, (), {
+    var seed = Module['korvandaSeed'];
+    if (typeof seed === 'number' && isFinite(seed)) return seed;
+    return Math.floor(Date.now() / 1000);
+});
+
+EM_JS(void, korvanda_js_clear_console, (), {
+    if (Module['korvandaClearConsole']) Module['korvandaClearConsole']();
+});
+// clang-format on
+
+namespace {
+
+constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+class BrowserDisplayBackend final : public DisplayBackend {
+public:
+    ~BrowserDisplayBackend() override { closeScreen(); }
+
+    bool openScreen() override {
+        if (!open_) open_ = korvanda_js_open(keyName_.data(), static_cast<int>(keyName_.size())) != 0;
+        if (open_) rgba_.assign(kPixelCount, 0xFF000000u);
+        return open_;
+    }
+
+    void closeScreen() override {
+        if (!open_) return;
+        korvanda_js_close();
+        open_ = false;
+    }
+
+    void wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
+              KeySink&) override {
+        const bool keyWait = request.kind == WaitKind::Key;
+        if (!open_) {
+            // No screen: a pause still takes its time, but no key can come.
+            if (!keyWait) sleepFor(request.pauseMs);
+            else endProcess(0);
+            return;
+        }
+        korvanda_js_wait_begins(keyWait);
+        present(frame, palette, keyWait);
+        if (keyWait) {
+            // The listener queues keys straight into the platform's queue.
+            while (!keyQueued()) korvanda_js_sleep(-1.0, 1);
+            return;
+        }
+        sleepFor(request.pauseMs);
+    }
+
+    std::int64_t calendarSeconds() override {
+        return static_cast<std::int64_t>(korvanda_js_calendar_seconds());
+    }
+
+    // The page has no text console to read a key from.
+    int readTextModeKey() override { return 0; }
+    void clearTextConsole() override { korvanda_js_clear_console(); }
+
+private:
+    // Keys that arrive meanwhile are queued and do not shorten the pause.
+    static void sleepFor(std::uint32_t ms) {
+        const double deadline = emscripten_get_now() + ms;
+        for (double now = emscripten_get_now(); now < deadline; now = emscripten_get_now())
+            korvanda_js_sleep(deadline - now, 0);
+    }
+
+    void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
+        // Bytes R, G, B, A in memory, as ImageData holds them.
+        std::array<std::uint32_t, kPaletteSize> lookup{};
+        for (int i = 0; i < kPaletteSize; ++i) {
+            const std::uint32_t rgb = egaColourToRgb(palette[i]);
+            lookup[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+        }
+        for (std::size_t i = 0; i < kPixelCount; ++i) rgba_[i] = lookup[frame[i] & 15];
+        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), keyWait);
+    }
+
+    bool open_ = false;
+    std::vector<std::uint32_t> rgba_;
+    std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
+};
+
+}  // namespace
+
+// Called by the page's keydown listener with KeyboardEvent.key (ASCII) and
+// its modifiers (1 Ctrl, 2 Alt, 4 Meta, 8 Shift, 16 AltGr). Returns 1 when
+// the program takes the key, so the page stops the browser's own action.
+extern "C" EMSCRIPTEN_KEEPALIVE int korvanda_browser_key(const char* key, int length, int modifiers) {
+    const BrowserKeyModifiers mods{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
+                                   (modifiers & 8) != 0, (modifiers & 16) != 0};
+    const std::optional<BrowserKey> pressed =
+        browserKeyFor(std::string_view(key, static_cast<std::size_t>(length)), mods);
+    if (!pressed) return 0;
+    if (pressed->named) queueNamedKey(*pressed->named);
+    else queueCharacterKey(*pressed->character);
+    return 1;
+}
+
+std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend() { return std::make_unique<BrowserDisplayBackend>(); }
+
+#endif  // __EMSCRIPTEN__

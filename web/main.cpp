@@ -1,0 +1,19 @@
+// The browser edition's entry: the very same program, over the canvas
+// backend. The page learns how the program ended through Module.onExit.
+#include <emscripten.h>
+
+#include "platform/backends/browser_backend.h"
+#include "platform/display_backend.h"
+#include "platform/process.h"
+#include "shell/program.h"
+
+int main() {
+    installDisplayBackend(makeBrowserDisplayBackend());
+    setProcessEndHandler([](int status) {
+        // As on the desktop, the screen goes away first; that also hands the
+        // keyboard back to the page.
+        installDisplayBackend(nullptr);
+        emscripten_force_exit(status);
+    });
+    runProgram();
+}
