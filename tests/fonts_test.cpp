@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "map/waterway_catalogue.h"
 #include "platform/fonts/console_font_8x16.h"
 #include "platform/fonts/default_font_8x8.h"
 #include "platform/fonts/stroked_font.h"
@@ -59,20 +60,6 @@ Recording drawn(const StrokedFont& font, int x, int y, std::string_view text, in
     return rec;
 }
 
-// The names the program shows, in catalogue order.
-const std::array<std::string_view, 51> kWaterwayNames = {
-    "albany river", "arctic ocean", "assiniboine river", "athabaska river", "atlantic ocean",
-    "bow river", "cabot strait", "churchill river", "columbia river", "davis strait",
-    "fraser river", "great bear lake", "great slave lake", "gulf of st. lawrence", "hudson bay",
-    "hudson strait", "james bay", "laird river", "lake athabaska", "lake erie",
-    "lake huron", "lake manitoba", "lake nipigon", "lake of the woods", "lake ontario",
-    "lake simcoe", "lake superior", "lake winnipeg", "lake winnipegosis", "mackenzie river",
-    "nelson river", "niagara river", "north saskatchewan river", "northumberland strait",
-    "ottawa river", "pacific ocean", "peace river", "queen charlotte strait", "red river",
-    "reindeer lake", "saguenay river", "saskatchewan river", "severn river", "slave river",
-    "south saskatchewan river", "st. john river", "st. lawrence river", "strait of belle isle",
-    "strait of georgia", "strait of juan de fuca", "ungava bay",
-};
 
 // --- A small font built by hand, to show one rule at a time. ---
 
@@ -342,9 +329,9 @@ TEST_F(RealFontFile, ListLineStepAtSizeSixIsAtMostSeventeen) {
     EXPECT_LE(font->heightAtSize(kListSize) + 2, 17);
     // The drawn letters of one list line stay above the next line's.
     int lowest = INT_MIN;
-    for (std::string_view name : kWaterwayNames) lowest = std::max(lowest, drawn(*font, 70, 0, name, kListSize).bottom);
+    for (std::string_view name : waterwayNames) lowest = std::max(lowest, drawn(*font, 70, 0, name, kListSize).bottom);
     int highest = INT_MAX;
-    for (std::string_view name : kWaterwayNames) highest = std::min(highest, drawn(*font, 70, 0, name, kListSize).top);
+    for (std::string_view name : waterwayNames) highest = std::min(highest, drawn(*font, 70, 0, name, kListSize).top);
     EXPECT_LT(lowest, highest + font->heightAtSize(kListSize) + 2);
 }
 
@@ -354,21 +341,21 @@ TEST_F(RealFontFile, ListColumnsStayApartAndClearOfTheBottomLine) {
     EXPECT_GE(bottomLine.left, 0);
     EXPECT_LE(bottomLine.right, 639);
     EXPECT_LE(bottomLine.bottom, 479);
-    for (std::size_t k = 0; k < kWaterwayNames.size(); ++k) {
+    for (std::size_t k = 0; k < waterwayNames.size(); ++k) {
         const bool leftColumn = k <= 25;
         const int line = static_cast<int>(leftColumn ? k : k - 26);
-        const Recording rec = drawn(*font, leftColumn ? 70 : 350, line * step, kWaterwayNames[k], kListSize);
-        EXPECT_LT(rec.right, leftColumn ? 350 : 640) << kWaterwayNames[k];
-        EXPECT_GE(rec.top, 0) << kWaterwayNames[k];
+        const Recording rec = drawn(*font, leftColumn ? 70 : 350, line * step, waterwayNames[k], kListSize);
+        EXPECT_LT(rec.right, leftColumn ? 350 : 640) << waterwayNames[k];
+        EXPECT_GE(rec.top, 0) << waterwayNames[k];
         if (leftColumn) {
-            EXPECT_LT(rec.bottom, bottomLine.top) << kWaterwayNames[k];
+            EXPECT_LT(rec.bottom, bottomLine.top) << waterwayNames[k];
         }
     }
 }
 
 TEST_F(RealFontFile, FoundNameStaysInsideTheInputPanel) {
     // Drawn at (175,363) at size 7; the panel (165,365)-(475,384) erases it.
-    for (std::string_view name : kWaterwayNames) {
+    for (std::string_view name : waterwayNames) {
         const Recording rec = drawn(*font, 175, 363, name, kLargeSize);
         ASSERT_FALSE(rec.empty()) << name;
         EXPECT_GE(rec.left, 175) << name;
@@ -384,7 +371,7 @@ TEST_F(RealFontFile, FoundNameStaysInsideTheInputPanel) {
 }
 
 TEST_F(RealFontFile, WrongAnswerLineFitsTheScreen) {
-    for (std::string_view name : kWaterwayNames) {
+    for (std::string_view name : waterwayNames) {
         const std::string line = "WRONG:The waterway is " + std::string(name);
         const Recording rec = drawn(*font, 5, 400, line, kLargeSize);
         EXPECT_LT(rec.right, 640) << line;
