@@ -93,13 +93,17 @@ TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {
                 for (const ScreenPoint p : stroke) EXPECT_TRUE(onScreen(p)) << waterwayNames[i];
             }
         for (const Segment& s : shape.closingSegments) EXPECT_TRUE(onScreen(s.from) && onScreen(s.to)) << waterwayNames[i];
-        if (shape.fillSeed) EXPECT_TRUE(onScreen(*shape.fillSeed)) << waterwayNames[i];
+        if (shape.fillSeed) {
+            EXPECT_TRUE(onScreen(*shape.fillSeed)) << waterwayNames[i];
+        }
         // Painting back differs only where it must.
         if (shape.restoreClosingSegments) {
             EXPECT_EQ(waterwayNames[i], "pacific ocean");
             EXPECT_EQ(shape.restoreClosingSegments->size(), shape.closingSegments.size());
         }
-        if (shape.restoreFillSeed) EXPECT_EQ(waterwayNames[i], "arctic ocean");
+        if (shape.restoreFillSeed) {
+            EXPECT_EQ(waterwayNames[i], "arctic ocean");
+        }
     }
 }
 

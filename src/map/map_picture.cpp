@@ -126,7 +126,7 @@ private:
     // header calls for, before anything is drawn.
     void checkBlocks(const MapPictureHeader& header, const MapPictureLayout& layout) {
         const std::streamoff offset = header.dataOffset;
-        if (offset < 0 || offset >= fileSize_)
+        if (offset < 0 || offset > fileSize_)
             refuse("data offset " + std::to_string(offset) + " lies outside the file (" + std::to_string(fileSize_) +
                    " bytes)");
         const std::streamoff needed = offset + static_cast<std::streamoff>(layout.blockCount) *
