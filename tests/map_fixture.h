@@ -4,6 +4,8 @@
 // becomes the working directory.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
