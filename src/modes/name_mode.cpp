@@ -41,37 +41,39 @@ void announceWrong() {
     clearMessagePanel();
 }
 
-Screen runNameMode() {
+std::optional<Screen> playNameTurn() {
     QuizState& state = quizState();
-    bool endRequested = false;
+    if (!state.keepCurrent) state.currentWaterway = static_cast<std::int16_t>(nextRandom() % kWaterwayCount);
+    state.keepCurrent = false;
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(15);
+    printLineAt(130, 410, "Type the NAME of the highlighted waterway.");
+    printLineAt(130, 420, "Type <list> to view the list of waterways.");
+    printLineAt(240, 440, "Type END to exit");
+    clearInputPanel();
+    drawWaterway(state.currentWaterway, DrawPass::Highlight);
+    readAnswerLine();
+    const std::string_view answer = state.answer();
+    // "end" leaves at once, without painting the waterway back: the menu
+    // clears the screen anyway.
+    if (answer == "end") return Screen::Menu;
+    if (answer == "list") {
+        state.keepCurrent = true;
+        return Screen::ListScreen;
+    }
+    if (answer == std::string_view(waterwayNames[state.currentWaterway]))
+        announceCorrect();
+    else
+        announceWrong();
+    drawWaterway(state.currentWaterway, DrawPass::Restore);
+    return std::nullopt;
+}
+
+Screen runNameMode() {
     clearviewport();
     drawMapPicture();
     clearInputPanel();
-    while (!endRequested) {
-        if (!state.keepCurrent) state.currentWaterway = static_cast<std::int16_t>(nextRandom() % kWaterwayCount);
-        state.keepCurrent = false;
-        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-        setcolor(15);
-        printLineAt(130, 410, "Type the NAME of the highlighted waterway.");
-        printLineAt(130, 420, "Type <list> to view the list of waterways.");
-        printLineAt(240, 440, "Type END to exit");
-        clearInputPanel();
-        drawWaterway(state.currentWaterway, DrawPass::Highlight);
-        readAnswerLine();
-        const std::string_view answer = state.answer();
-        if (answer == "end") {
-            endRequested = true;
-            break;
-        }
-        if (answer == "list") {
-            state.keepCurrent = true;
-            return Screen::ListScreen;
-        }
-        if (answer == std::string_view(waterwayNames[state.currentWaterway]))
-            announceCorrect();
-        else
-            announceWrong();
-        drawWaterway(state.currentWaterway, DrawPass::Restore);
-    }
-    return Screen::Menu;
+    // Only the exact line "end" (Menu) or "list" leaves the mode.
+    for (;;)
+        if (const std::optional<Screen> next = playNameTurn()) return *next;
 }
