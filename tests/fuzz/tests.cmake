@@ -30,3 +30,21 @@ if(KORVANDA_FUZZ)
     ${CMAKE_CURRENT_LIST_DIR}/stroked_font_fuzz.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/fonts/stroked_font.cpp)
 endif()
+
+# The map picture loader, over the platform and a headless screen.
+if(KORVANDA_FUZZ)
+  korvanda_add_fuzzer(map_picture_fuzz
+    ${CMAKE_CURRENT_LIST_DIR}/map_picture_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/src/map/map_picture.cpp
+    ${PROJECT_SOURCE_DIR}/src/map/picture_buffers.cpp
+    ${PROJECT_SOURCE_DIR}/src/screenkit/screenkit.cpp
+    ${PROJECT_SOURCE_DIR}/src/shell/quiz_state.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/graphics.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/fonts/stroked_font.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/keyboard.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/text_console.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/data_files.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/display_backend.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/process.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/backends/headless_backend.cpp)
+endif()
