@@ -60,7 +60,8 @@
     korvandaSeed: seed !== null && /^\d+$/.test(seed) ? Number(seed) : undefined,
     korvandaStats: {
       state: 'loading', waits: 0, keyWaits: 0, pauseWaits: 0, keysTaken: 0,
-      busyMs: 0, presentMs: 0, firstFrameMs: null, exitStatus: null, error: null
+      busyMs: 0, presentMs: 0, firstFrameMs: null, pauseBeganMs: null, endedMs: null,
+      exitStatus: null, error: null
     },
     korvandaClearConsole: function () {
       output.textContent = '';
@@ -74,6 +75,7 @@
       loading.hidden = true;
     },
     onExit: function (status) {
+      window.Module.korvandaStats.endedMs = performance.now();
       window.Module.korvandaStats.exitStatus = status;
       window.Module.korvandaStats.state = 'ended';
       showEnd(status === 1

@@ -132,7 +132,12 @@ EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, int isKeyWait), {
     stats.presentMs += now - stats.waitBegan;
     if (stats.firstFrameMs === null) stats.firstFrameMs = now;
     stats.waits++;
-    if (isKeyWait) stats.keyWaits++; else stats.pauseWaits++;
+    if (isKeyWait) {
+        stats.keyWaits++;
+    } else {
+        stats.pauseWaits++;
+        stats.pauseBeganMs = stats.waitBegan;
+    }
     stats.state = isKeyWait ? 'key' : 'pause';
 });
 
