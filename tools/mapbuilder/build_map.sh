@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds data/can.bgi, the map picture, from real geography:
+#   1. GMT (GSHHG shorelines, DCW provinces) gives a land/water mask and the
+#      province and neighbour-country polygons;
+#   2. korvanda-mapbuilder --dump-lines lists the catalogue's lines as the
+#      platform's line routine draws them;
+#   3. raster.py projects, warps, classifies and applies fixups.txt;
+#   4. korvanda-mapbuilder draws the rivers, encodes the strips, writes the
+#      header and checks every waterway before it writes the file.
+#
+# Usage: tools/mapbuilder/build_map.sh [--verify]
+#   --verify  builds into the work directory and compares with the committed
+#             data/can.bgi byte for byte instead of replacing it.
+# Needs: tools/mapbuilder/setup.sh once (GMT with GSHHG and DCW, Python
+# packages). Work files go to $MAPBUILDER_WORK (default ../build-mapbuilder
+# beside the repository), never into the repository.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+work="${MAPBUILDER_WORK:-$repo/../build-mapbuilder}"
+mkdir -p "$work/gmt" "$work/cmake"
+work="$(cd "$work" && pwd)"
+verify=0
+[[ "${1:-}" == "--verify" ]] && verify=1
+
+# Debian's Python with its numpy/scipy/pyproj/PIL, not whatever is on PATH.
+python=/usr/bin/python3
+export GMT_USERDIR="$work/gmt/.gmt" GMT_TMPDIR="$work/gmt"
+region=-R140/350/25/90  # the screen's left edge reaches Kamchatka
+
+echo "== GMT data"
+cd "$work/gmt"
+if [[ ! -s mask.u8 ]]; then
+  # 0 ocean, 1 land, 2 lake, 3 island in a lake, 4 pond; 1-minute cells,
+  # features under 20 km2 left out.
+  gmt grdlandmask $region -I1m -Dh -A20 -N0/1/2/3/4 -r -Gmask.nc
+  gmt grd2xyz mask.nc -ZTLc > mask.u8.part && mv mask.u8.part mask.u8
+fi
+for p in AB BC MB NB NL NS NT NU ON PE QC SK YT; do
+  [[ -s prov_CA.$p.txt ]] || { gmt coast $region -ECA.$p -M > prov.part && mv prov.part prov_CA.$p.txt; }
+done
+[[ -s foreign.txt ]] || { gmt coast $region -EUS,GL,RU,IS,PM,BM -M > foreign.part && mv foreign.part foreign.txt; }
+
+echo "== map builder program"
+cmake -S "$repo" -B "$work/cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_BENCH=OFF -DKORVANDA_TESTS=OFF >/dev/null
+cmake --build "$work/cmake" --target korvanda-mapbuilder -j"${JOBS:-4}" >/dev/null
+mapbuilder="$work/cmake/tools/korvanda-mapbuilder"
+"$mapbuilder" --dump-lines "$work/lines.tsv"
+
+echo "== raster"
+"$python" "$here/raster.py" \
+  --mask "$work/gmt/mask.u8" --provinces "$work/gmt/prov_" --foreign "$work/gmt/foreign.txt" \
+  --control-points "$here/control-points.csv" --fixups "$here/fixups.txt" --lines "$work/lines.tsv" \
+  --out "$work/raster.u8" --log "$work/raster.log"
+
+echo "== picture and checks"
+out="$repo/data/can.bgi"
+(( verify )) && out="$work/can.bgi"
+"$mapbuilder" --raster "$work/raster.u8" --palette "$here/palette.txt" --out "$out" --png "$work/can.png" \
+  > "$work/checks.log"
+tail -n 1 "$work/checks.log"
+echo "log: $work/raster.log, $work/checks.log; preview: $work/can.png"
+if (( verify )); then
+  cmp "$out" "$repo/data/can.bgi" && echo "data/can.bgi is reproduced byte for byte"
+else
+  echo "wrote $out"
+fi
