@@ -198,6 +198,12 @@ inline constexpr ScreenPoint kSouthSaskatchewan1[] = {{260, 291}, {277, 300}, {2
                                                       {307, 297}, {314, 288}, {315, 277}, {323, 269}};
 inline constexpr Polyline kSouthSaskatchewan[] = {kSouthSaskatchewan1};
 
+// From Lac Saint-Jean past Chicoutimi to the St. Lawrence at Tadoussac, and
+// its headstream, the Peribonka, down into the lake from the north.
+inline constexpr ScreenPoint kSaguenay1[] = {{509, 284}, {512, 284}, {515, 284}, {519, 283}};
+inline constexpr ScreenPoint kSaguenay2[] = {{504, 265}, {507, 273}, {507, 282}};
+inline constexpr Polyline kSaguenay[] = {kSaguenay1, kSaguenay2};
+
 inline constexpr ScreenPoint kStJohn1[] = {{532, 292}, {537, 294}, {542, 299}, {547, 299}, {549, 302}};
 inline constexpr Polyline kStJohn[] = {kStJohn1};
 
@@ -283,7 +289,7 @@ inline constexpr std::array<WaterwayShape, kWaterwayCount> waterwayShapes = [] {
     shapes[37] = closedOff(kQueenCharlotteClosers, {212, 272});
     shapes[38] = river(kRed);
     shapes[39] = lake({338, 238});
-    shapes[40] = WaterwayShape{};  // saguenay river: no drawing yet
+    shapes[40] = river(kSaguenay);
     shapes[41] = river(kSaskatchewan);
     shapes[42] = river(kSevern);
     shapes[43] = river(kSlave);
