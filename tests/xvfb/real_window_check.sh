@@ -63,6 +63,12 @@ start_xvfb() {
     fail "Xvfb gave no display number"
 }
 
+# In a sanitizer build the leak check at exit reports what the libraries
+# behind SDL (D-Bus, Mesa's shader compiler) keep until the end, and turns the
+# exit status into its own. The headless tests run the same program code with
+# the leak check on; here only the exit status and the screen are checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Starts korvanda in the data directory, as a player would run it.
 start_korvanda() {
     (cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
@@ -129,11 +135,19 @@ menu_shown() { (($(count $YELLOW 100 10 291 33) >= 200)); }
 menu_gone() { (($(count $YELLOW 100 10 291 33) == 0)); }
 farewell_shown() { (($(count $WHITE 150 220 437 235) >= 200)); }
 
+# A sanitizer's report ends the program with status 1 too: look for one.
+expect_no_sanitizer_report() {
+    if grep -qE 'Sanitizer|runtime error' "$work/stderr"; then
+        fail "sanitizer report: $(head -n 20 "$work/stderr")"
+    fi
+}
+
 # Waits for the program's own end and checks status and output.
 expect_exit_1() {
     wait "$korvanda_pid"
     local status=$?
     korvanda_pid=
+    expect_no_sanitizer_report
     ((status == 1)) || fail "exit status $status, expected 1 (stderr: $(cat "$work/stderr"))"
     [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
 }
@@ -210,6 +224,7 @@ expect_prompt_exit_0() {
     wait "$korvanda_pid"
     status=$?
     korvanda_pid=
+    expect_no_sanitizer_report
     ((status == 0)) || fail "exit status $status after the window was closed $what, expected 0"
     [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
 }
@@ -242,6 +257,7 @@ check_no_display() {
         timeout 30 "$korvanda" </dev/null >"$work/stdout" 2>"$work/stderr")
     status=$?
     ((status != 124)) || fail "korvanda waited with no display to show anything on"
+    expect_no_sanitizer_report
     ((status == 255)) || fail "exit status $status, expected 255"
     cmp "$expected" "$work/stdout" ||
         fail "output differs: $(od -c "$work/stdout" | head)"
