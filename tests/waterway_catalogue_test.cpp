@@ -72,15 +72,16 @@ TEST(WaterwayCatalogue, CountsOfEachKind) {
         ASSERT_TRUE(kind.has_value()) << waterwayNames[i];
         ++counts[*kind];
     }
-    EXPECT_EQ(counts[WaterwayKind::River], 19);
+    // saguenay river has a drawing of its own: a river like the others.
+    EXPECT_EQ(counts[WaterwayKind::River], 20);
     EXPECT_EQ(counts[WaterwayKind::EnclosedWater], 12);
     EXPECT_EQ(counts[WaterwayKind::ClosedOffWater], 17);
     EXPECT_EQ(counts[WaterwayKind::RiverWithAccents], 1);
     EXPECT_EQ(counts[WaterwayKind::RiverAndClosedOffWater], 1);
-    EXPECT_EQ(counts[WaterwayKind::None], 1);
+    EXPECT_EQ(counts[WaterwayKind::None], 0);
     EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("niagara river")]), WaterwayKind::RiverWithAccents);
     EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("st. lawrence river")]), WaterwayKind::RiverAndClosedOffWater);
-    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("saguenay river")]), WaterwayKind::None);
+    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("saguenay river")]), WaterwayKind::River);
 }
 
 TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {

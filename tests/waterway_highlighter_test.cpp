@@ -49,11 +49,11 @@ bool boxIs(int left, int top, int right, int bottom, int colour) {
 
 using WaterwayHighlighter = HeadlessScreen;
 
-TEST_F(WaterwayHighlighter, IndexOutsideTheCatalogueAndSaguenayPaintNothing) {
+TEST_F(WaterwayHighlighter, IndexOutsideTheCataloguePaintsNothing) {
     // Water with a shore, so any fill or line would show.
     paintScreen(kWhite);
     paintBox(200, 200, 400, 210, kBlack);
-    for (const int index : {-1, 51, 52, 1000, -32768, 32767, indexOf("saguenay river")}) {
+    for (const int index : {-1, 51, 52, 1000, -32768, 32767}) {
         for (const DrawPass pass : {DrawPass::Highlight, DrawPass::Restore}) {
             setcolor(5);
             setfillstyle(SOLID_FILL, 6);
