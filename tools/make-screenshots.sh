@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the replay tool from a built tree.
+# Makes the README's screenshots with the replay tool from a built tree: each
+# is the screen where the program waits for the key after the given keys.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-shoot() {  # shoot KEYS FRAME OUTPUT [SEED]
+shoot() {  # shoot KEYS OUTPUT
   printf '%s' "$1" > "$work/keys"
   rm -rf "$work/frames"
-  (cd "$build/data" && "$build/tools/korvanda-replay" --seed "${4:-1}" --frames "$work/frames" "$work/keys") || true
-  cp "$work/frames/$2" "$root/docs/$3"
+  (cd "$build/data" && "$build/tools/korvanda-replay" --seed 1 --frames "$work/frames" "$work/keys") || true
+  last=$(awk '$2 == "key" { f = $1 } END { print f }' "$work/frames/frames.txt")
+  cp "$work/frames/$last" "$root/docs/$2"
 }
-shoot "" 0001.png title.png
-shoot "x" 0002.png menu.png
-if [[ -f "$build/data/can.bgi" ]]; then
-  shoot $'x1lake winnipeg\n' 0016.png find-lake-winnipeg.png
-fi
+shoot "" title.png
+shoot "x" menu.png
+shoot $'x1hudson bay\n' find-hudson-bay.png
