@@ -146,14 +146,15 @@ public:
         if (texture_) {
             return true;
         }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // A program waiting at a prompt has no reason to keep the screen
+        // awake; SDL reads this when its video starts.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         video_.emplace();
         if (!video_->started() || onlyAnInvisibleDisplay()) {
             closeScreen();
             return false;
         }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        // A program waiting at a prompt has no reason to keep the screen awake.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
         const int scale = windowScale();
         window_.reset(SDL_CreateWindow("KORVANDA", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
