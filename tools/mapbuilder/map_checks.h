@@ -77,17 +77,28 @@ inline std::uint8_t at(const Framebuffer& f, int x, int y) { return f[static_cas
 inline bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 // The pixels the platform's line routine sets for one straight line, found
-// by drawing it on a blank screen. Leaves the screen cleared.
+// by drawing it over a blanked box and reading the box back. The screen and
+// the drawing colour are left as they were.
 inline std::vector<ScreenPoint> linePixels(ScreenPoint a, ScreenPoint b) {
-    clearviewport();
+    const int left = std::max(0, std::min(a.x, b.x)), right = std::min(kScreenWidth - 1, std::max(a.x, b.x));
+    const int top = std::max(0, std::min(a.y, b.y)), bottom = std::min(kScreenHeight - 1, std::max(a.y, b.y));
+    std::vector<std::uint8_t> saved;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            saved.push_back(static_cast<std::uint8_t>(getpixel(x, y)));
+            putpixel(x, y, kBlack);
+        }
+    const int colour = getcolor();
     setcolor(kWhite);
     line(a.x, a.y, b.x, b.y);
+    setcolor(colour);
     std::vector<ScreenPoint> out;
-    const Framebuffer& f = screenPixels();
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            if (at(f, x, y) == kWhite) out.push_back({x, y});
-    clearviewport();
+    std::size_t k = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (getpixel(x, y) == kWhite) out.push_back({x, y});
+            putpixel(x, y, saved[k++]);
+        }
     return out;
 }
 
@@ -139,14 +150,26 @@ inline void restoreScreen(const Framebuffer& f) {
         for (int x = 0; x < kScreenWidth; ++x) putpixel(x, y, at(f, x, y));
 }
 
-// What one entry's Highlight and Restore do to the picture.
+// What one entry's Highlight and Restore do to the picture, check by check.
 struct EntryResult {
     int index = 0;
-    bool restoredExactly = false;
-    int pixelsPainted = 0;        // pixels the highlight changed
-    int landPixelsChanged = 0;    // of them, pixels that were neither water nor black
+    bool restoredExactly = false;  // Highlight then Restore gives the picture back
+    int pixelsRestoredWrong = 0;
+    int pixelsPainted = 0;         // pixels the highlight changed
+    int pixelsNeeded = 0;          // the least it must change
+    int landPixelsChanged = 0;     // changed pixels that were neither water nor black
+    int strokePixels = 0;          // distinct pixels of the entry's strokes
+    int strokePixelsLit = 0;       // of them, yellow after the highlight
     int yellowPixels = 0;
-    std::vector<std::string> faults;  // every failed check, in words
+    std::vector<ScreenPoint> seedsNotWater;
+    std::vector<ScreenPoint> ownSeedsMissed;    // own seeds outside the highlight
+    std::vector<int> seedsReached;              // other entries whose seed the highlight covers
+    std::vector<int> seedsReachedWrongly;       // of them, not an expected overlap
+    std::vector<Segment> leakingClosers;        // the fill got past them
+    std::vector<Segment> dryCrossings;          // closers or accents over non-water pixels
+    int lakeWaterPixels = 0;                    // enclosed lakes: the lake's whole water
+    int lakeWaterMissed = 0;                    // of it, left out of the fill
+    std::vector<std::string> faults;            // every failed check, in words
 };
 
 inline std::string pointText(ScreenPoint p) {
@@ -188,142 +211,183 @@ inline std::vector<ScreenPoint> lakeWater(const Framebuffer& f, ScreenPoint seed
     return water;
 }
 
-// Runs every check for every entry. The screen ends with the picture on it.
-inline std::vector<EntryResult> checkAllEntries(const PaintPicture& paint) {
-    // Line pixels first, on a blank screen.
-    const std::vector<Crossing> crossings = closersAndAccents();
-    std::vector<std::vector<ScreenPoint>> crossingPixels;
-    for (const Crossing& c : crossings) crossingPixels.push_back(linePixels(c.segment.from, c.segment.to));
-    std::vector<std::vector<std::vector<ScreenPoint>>> closerPixels(kWaterwayCount);
-    for (int i = 0; i < kWaterwayCount; ++i)
-        for (const Segment& s : shape(i).closingSegments)
-            closerPixels[static_cast<std::size_t>(i)].push_back(linePixels(s.from, s.to));
-    std::vector<std::uint8_t> riverPixel(kScreenWidth * kScreenHeight, 0);
-    std::vector<std::vector<ScreenPoint>> strokePixels(kWaterwayCount);
+// Line pixels of the catalogue, found once with the platform's line routine.
+struct CatalogueLines {
+    std::vector<std::vector<std::vector<ScreenPoint>>> closerPixels;  // per entry, per closing segment
+    std::vector<std::vector<ScreenPoint>> strokePixels;               // per entry, distinct
+    std::vector<std::set<std::pair<int, int>>> drawnPixels;           // strokes and accents, per entry
+    std::vector<std::uint8_t> riverPixel;                             // any stroke, per screen pixel
+    std::vector<std::vector<std::pair<Segment, std::vector<ScreenPoint>>>> crossings;  // per entry
+};
+
+inline CatalogueLines catalogueLines() {
+    CatalogueLines c;
+    c.closerPixels.resize(kWaterwayCount);
+    c.strokePixels.resize(kWaterwayCount);
+    c.drawnPixels.resize(kWaterwayCount);
+    c.crossings.resize(kWaterwayCount);
+    c.riverPixel.assign(kScreenWidth * kScreenHeight, 0);
     for (int i = 0; i < kWaterwayCount; ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        for (const Segment& s : shape(i).closingSegments) c.closerPixels[e].push_back(linePixels(s.from, s.to));
         std::set<std::pair<int, int>> distinct;
         for (const Polyline& p : shape(i).strokes)
             for (ScreenPoint q : polylinePixels(p)) {
-                riverPixel[static_cast<std::size_t>(q.y * kScreenWidth + q.x)] = 1;
+                c.riverPixel[static_cast<std::size_t>(q.y * kScreenWidth + q.x)] = 1;
                 distinct.insert({q.x, q.y});
             }
-        for (auto [x, y] : distinct) strokePixels[static_cast<std::size_t>(i)].push_back({x, y});
+        for (auto [x, y] : distinct) c.strokePixels[e].push_back({x, y});
+        for (const Polyline& p : shape(i).accentStrokes)
+            for (ScreenPoint q : polylinePixels(p)) distinct.insert({q.x, q.y});
+        c.drawnPixels[e] = distinct;
+    }
+    for (const Crossing& x : closersAndAccents())
+        c.crossings[static_cast<std::size_t>(x.entry)].push_back({x.segment, linePixels(x.segment.from, x.segment.to)});
+    return c;
+}
+
+inline std::string segmentText(const Segment& s) { return pointText(s.from) + "-" + pointText(s.to); }
+
+// Runs every check for one entry on the picture, which must be on the screen;
+// leaves the picture on the screen.
+inline EntryResult checkEntry(int i, const Framebuffer& picture, const CatalogueLines& lines) {
+    EntryResult r;
+    r.index = i;
+    const auto e = static_cast<std::size_t>(i);
+    const std::string name(waterwayNames[e]);
+    auto fault = [&](std::string text) { r.faults.push_back(std::move(text)); };
+
+    for (ScreenPoint s : seedsOf(i))
+        if (at(picture, s.x, s.y) != kWhite) {
+            r.seedsNotWater.push_back(s);
+            fault("seed " + pointText(s) + " is not water");
+        }
+    for (const auto& [segment, pixels] : lines.crossings[e]) {
+        int dry = 0;
+        for (ScreenPoint p : pixels)
+            if (p.y <= kPictureBottom && at(picture, p.x, p.y) != kWhite) ++dry;
+        if (dry) {
+            r.dryCrossings.push_back(segment);
+            fault("segment " + segmentText(segment) + " crosses " + std::to_string(dry) + " non-water pixels");
+        }
     }
 
+    drawWaterway(i, DrawPass::Highlight);
+    const Framebuffer lit = screenPixels();
+    for (std::size_t k = 0; k < lit.size(); ++k) {
+        if (lit[k] == picture[k]) continue;
+        ++r.pixelsPainted;
+        if (picture[k] != kWhite && picture[k] != kBlack) ++r.landPixelsChanged;
+    }
+    r.yellowPixels = static_cast<int>(std::count(lit.begin(), lit.end(), kYellow));
+    if (r.landPixelsChanged) fault("highlight changes " + std::to_string(r.landPixelsChanged) + " land pixels");
+
+    // At least 20 pixels; a river paints its strokes, every pixel of them.
+    // Two of the catalogue's rivers (slave, st. john) have strokes of only
+    // 19 pixels, and for them that is all there is to paint.
+    const auto& strokes = lines.strokePixels[e];
+    r.strokePixels = static_cast<int>(strokes.size());
+    for (ScreenPoint p : strokes) r.strokePixelsLit += at(lit, p.x, p.y) == kYellow;
+    if (r.strokePixelsLit != r.strokePixels)
+        fault("only " + std::to_string(r.strokePixelsLit) + " of " + std::to_string(r.strokePixels) + " stroke pixels turn yellow");
+    const int drawable = static_cast<int>(lines.drawnPixels[e].size());
+    r.pixelsNeeded = shape(i).fillSeed ? kMinPainted : std::min(kMinPainted, drawable);
+    if (r.pixelsPainted < r.pixelsNeeded) fault("highlight paints only " + std::to_string(r.pixelsPainted) + " pixels");
+
+    // Each seed inside the entry's own highlighted body (both of arctic
+    // ocean's); other entries' seeds only where an overlap is expected, and
+    // never across a shared closing segment.
+    for (ScreenPoint s : seedsOf(i))
+        if (at(lit, s.x, s.y) != kYellow) {
+            r.ownSeedsMissed.push_back(s);
+            fault("own seed " + pointText(s) + " not in the highlight");
+        }
+    for (int j = 0; j < kWaterwayCount; ++j) {
+        if (j == i) continue;
+        bool reached = false;
+        for (ScreenPoint s : seedsOf(j)) reached |= at(lit, s.x, s.y) == kYellow;
+        if (!reached) continue;
+        r.seedsReached.push_back(j);
+        if (!overlapAllowed(i, j) || sharesClosingSegment(i, j)) {
+            r.seedsReachedWrongly.push_back(j);
+            fault("reaches the seed of " + std::string(waterwayNames[static_cast<std::size_t>(j)]));
+        }
+    }
+
+    // Each closing segment closes its gap at both ends: the fill must not
+    // reach the water just beyond the segment, on the side away from the
+    // seed. An open end would let it round the end to there.
+    if (shape(i).fillSeed) {
+        const ScreenPoint seed = *shape(i).fillSeed;
+        const auto closers = shape(i).closingSegments;
+        for (std::size_t c = 0; c < closers.size(); ++c) {
+            const Segment& s = closers[c];
+            const int seedSide = sideOf(s, seed.x, seed.y);
+            const auto& onLine = lines.closerPixels[e][c];
+            auto onSegment = [&](int x, int y) {
+                return std::find(onLine.begin(), onLine.end(), ScreenPoint{x, y}) != onLine.end();
+            };
+            int leaked = 0, beyond = 0;
+            for (ScreenPoint q : onLine)
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int x = q.x + dx, y = q.y + dy;
+                    if (!onScreen(x, y) || y > kPictureBottom || onSegment(x, y)) continue;
+                    if (at(picture, x, y) != kWhite || sideOf(s, x, y) != -seedSide) continue;
+                    ++beyond;
+                    if (at(lit, x, y) == kYellow) ++leaked;
+                }
+            if (leaked) {
+                r.leakingClosers.push_back(s);
+                fault("closing segment " + segmentText(s) + " lets the fill past: " + std::to_string(leaked) + " of " +
+                      std::to_string(beyond) + " pixels beyond it filled");
+            }
+        }
+    }
+
+    // An enclosed lake is filled whole, and is big enough to see.
+    if (waterwayKind(shape(i)) == WaterwayKind::EnclosedWater) {
+        const auto water = lakeWater(picture, *shape(i).fillSeed, lines.riverPixel);
+        r.lakeWaterPixels = static_cast<int>(water.size());
+        std::string where;
+        for (ScreenPoint p : water)
+            if (at(lit, p.x, p.y) != kYellow && ++r.lakeWaterMissed <= 4) where += " " + pointText(p);
+        if (r.lakeWaterMissed)
+            fault("fill misses " + std::to_string(r.lakeWaterMissed) + " of the lake's " + std::to_string(water.size()) +
+                  " water pixels:" + where);
+        if (r.yellowPixels < kMinPainted) fault("lake has only " + std::to_string(r.yellowPixels) + " pixels");
+    }
+
+    drawWaterway(i, DrawPass::Restore);
+    for (std::size_t k = 0; k < picture.size(); ++k) r.pixelsRestoredWrong += screenPixels()[k] != picture[k];
+    r.restoredExactly = r.pixelsRestoredWrong == 0;
+    if (!r.restoredExactly) {
+        fault("restore leaves " + std::to_string(r.pixelsRestoredWrong) + " pixels changed");
+        restoreScreen(picture);
+    }
+    return r;
+}
+
+// Rows below the picture that are not black (the fills rely on them).
+inline int rowsBelowNotBlack(const Framebuffer& picture) {
+    int rows = 0;
+    for (int y = kPictureBottom + 1; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            if (at(picture, x, y) != kBlack) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// Runs every check for every entry on a freshly painted picture. The screen
+// ends with the picture on it.
+inline std::vector<EntryResult> checkAllEntries(const PaintPicture& paint) {
+    const CatalogueLines lines = catalogueLines();
     const Framebuffer picture = freshPicture(paint);
     std::vector<EntryResult> results;
-    for (int i = 0; i < kWaterwayCount; ++i) {
-        EntryResult r;
-        r.index = i;
-        auto fault = [&](std::string text) { r.faults.push_back(std::move(text)); };
-        restoreScreen(picture);
-
-        // Below the picture the screen is black, so nothing can run out there.
-        for (int y = kPictureBottom + 1; y < kScreenHeight && i == 0; ++y)
-            for (int x = 0; x < kScreenWidth; ++x)
-                if (at(picture, x, y) != kBlack) {
-                    fault("row " + std::to_string(y) + " below the picture is not black");
-                    y = kScreenHeight;
-                    break;
-                }
-
-        for (ScreenPoint s : seedsOf(i))
-            if (at(picture, s.x, s.y) != kWhite) fault("seed " + pointText(s) + " is not water");
-
-        drawWaterway(i, DrawPass::Highlight);
-        const Framebuffer lit = screenPixels();
-        for (std::size_t k = 0; k < lit.size(); ++k) {
-            if (lit[k] == picture[k]) continue;
-            ++r.pixelsPainted;
-            if (picture[k] != kWhite && picture[k] != kBlack) ++r.landPixelsChanged;
-        }
-        r.yellowPixels = static_cast<int>(std::count(lit.begin(), lit.end(), kYellow));
-        if (r.landPixelsChanged) fault("highlight changes " + std::to_string(r.landPixelsChanged) + " land pixels");
-        // At least 20 pixels; a river paints its strokes, every pixel of them,
-        // and two of the catalogue's rivers (slave, st. john) have strokes of
-        // only 19 pixels, which is then all there is to paint.
-        const auto& strokes = strokePixels[static_cast<std::size_t>(i)];
-        int strokesLit = 0;
-        for (ScreenPoint p : strokes) strokesLit += at(lit, p.x, p.y) == kYellow;
-        if (strokesLit != static_cast<int>(strokes.size()))
-            fault("only " + std::to_string(strokesLit) + " of " + std::to_string(strokes.size()) + " stroke pixels turn yellow");
-        const int needed = strokes.empty() || shape(i).fillSeed ? kMinPainted : std::min<int>(kMinPainted, static_cast<int>(strokes.size()));
-        if (r.pixelsPainted < needed) fault("highlight paints only " + std::to_string(r.pixelsPainted) + " pixels");
-
-        // Each seed inside the entry's own highlighted body; other entries'
-        // seeds only where an overlap is expected, never across a shared
-        // closing segment.
-        for (ScreenPoint s : seedsOf(i))
-            if (at(lit, s.x, s.y) != kYellow) fault("own seed " + pointText(s) + " not in the highlight");
-        for (int j = 0; j < kWaterwayCount; ++j) {
-            if (j == i) continue;
-            for (ScreenPoint s : seedsOf(j)) {
-                if (at(lit, s.x, s.y) != kYellow) continue;
-                if (!overlapAllowed(i, j) || sharesClosingSegment(i, j))
-                    fault("reaches the seed " + pointText(s) + " of " + std::string(waterwayNames[static_cast<std::size_t>(j)]));
-            }
-        }
-
-        // Each closing segment closes its gap, at both ends: the fill must not
-        // reach the water just beyond the segment, on the side away from the
-        // seed. An open end would let it round the end to there.
-        if (shape(i).fillSeed) {
-            const ScreenPoint seed = *shape(i).fillSeed;
-            for (const Segment& s : shape(i).closingSegments) {
-                const int seedSide = sideOf(s, seed.x, seed.y);
-                const auto& onLine = closerPixels[static_cast<std::size_t>(i)][static_cast<std::size_t>(&s - shape(i).closingSegments.data())];
-                auto onSegment = [&](int x, int y) {
-                    return std::find(onLine.begin(), onLine.end(), ScreenPoint{x, y}) != onLine.end();
-                };
-                int leaked = 0, beyond = 0;
-                for (ScreenPoint q : onLine)
-                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                        const int x = q.x + dx, y = q.y + dy;
-                        if (!onScreen(x, y) || y > kPictureBottom || onSegment(x, y)) continue;
-                        if (at(picture, x, y) != kWhite || sideOf(s, x, y) != -seedSide) continue;
-                        ++beyond;
-                        if (at(lit, x, y) == kYellow) ++leaked;
-                    }
-                if (leaked)
-                    fault("closing segment " + pointText(s.from) + "-" + pointText(s.to) + " lets the fill past: " +
-                          std::to_string(leaked) + " of " + std::to_string(beyond) + " pixels beyond it filled");
-            }
-        }
-
-        // An enclosed lake is filled whole, and is big enough to see.
-        if (waterwayKind(shape(i)) == WaterwayKind::EnclosedWater) {
-            const auto water = lakeWater(picture, *shape(i).fillSeed, riverPixel);
-            int missed = 0;
-            std::string where;
-            for (ScreenPoint p : water)
-                if (at(lit, p.x, p.y) != kYellow && ++missed <= 4) where += " " + pointText(p);
-            if (missed)
-                fault("fill misses " + std::to_string(missed) + " of the lake's " + std::to_string(water.size()) +
-                      " water pixels:" + where);
-            if (r.yellowPixels < kMinPainted) fault("lake has only " + std::to_string(r.yellowPixels) + " pixels");
-        }
-
-        drawWaterway(i, DrawPass::Restore);
-        r.restoredExactly = screenPixels() == picture;
-        if (!r.restoredExactly) {
-            int diff = 0;
-            for (std::size_t k = 0; k < picture.size(); ++k) diff += screenPixels()[k] != picture[k];
-            fault("restore leaves " + std::to_string(diff) + " pixels changed");
-        }
-        results.push_back(std::move(r));
-    }
-
-    // Every pixel under a closing segment or an accent stroke is water.
-    for (std::size_t c = 0; c < crossings.size(); ++c) {
-        int dry = 0;
-        for (ScreenPoint p : crossingPixels[c])
-            if (p.y <= kPictureBottom && at(picture, p.x, p.y) != kWhite) ++dry;
-        if (dry)
-            results[static_cast<std::size_t>(crossings[c].entry)].faults.push_back(
-                std::string(crossings[c].restorePass ? "restore " : "") + "segment " + pointText(crossings[c].segment.from) + "-" +
-                pointText(crossings[c].segment.to) + " crosses " + std::to_string(dry) + " non-water pixels");
-    }
-    restoreScreen(picture);
+    for (int i = 0; i < kWaterwayCount; ++i) results.push_back(checkEntry(i, picture, lines));
+    if (const int rows = rowsBelowNotBlack(picture))
+        results[0].faults.push_back(std::to_string(rows) + " rows below the picture are not black");
     return results;
 }
 

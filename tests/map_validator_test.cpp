@@ -1,0 +1,221 @@
+// The committed map picture against the catalogue: every waterway is
+// highlighted and painted back through the real drawMapPicture and
+// drawWaterway on a full screen, and what the highlighter relies on is
+// checked for each one. The tests run in the build's data directory, where
+// can.bgi is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "map/map_picture.h"
+#include "map/waterway_catalogue.h"
+#include "map/waterway_highlighter.h"
+#include "mapbuilder/map_checks.h"
+#include "platform/data_files.h"
+#include "test_support.h"
+
+namespace {
+
+using map_checks::at;
+using map_checks::indexOf;
+
+std::string names(const std::vector<int>& entries) {
+    std::string out;
+    for (int j : entries) out += (out.empty() ? "" : ", ") + std::string(waterwayNames[static_cast<std::size_t>(j)]);
+    return out;
+}
+
+std::string segments(const std::vector<Segment>& list) {
+    std::string out;
+    for (const Segment& s : list) out += (out.empty() ? "" : "; ") + map_checks::segmentText(s);
+    return out;
+}
+
+class MapValidator : public HeadlessScreen {
+protected:
+    void SetUp() override {
+        HeadlessScreen::SetUp();
+        picture_ = map_checks::freshPicture([] { drawMapPicture(); });
+    }
+    // The real picture with some pixels changed, painted on the screen.
+    void paintAltered(const std::vector<std::pair<ScreenPoint, int>>& edits) {
+        for (auto [p, colour] : edits) putpixel(p.x, p.y, colour);
+        picture_ = screenPixels();
+    }
+    Framebuffer picture_{};
+};
+
+class MapValidatorEntry : public MapValidator, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_F(MapValidator, FileHasFiveStripsOfTheWholeWidthAndAPaletteThatKeepsTheScreensColours) {
+    std::ifstream in(findDataFile("can.bgi"), std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GE(bytes.size(), kMapPictureHeaderSize);
+    const MapPictureHeader header =
+        parseMapPictureHeader(std::span<const std::uint8_t, kMapPictureHeaderSize>(bytes.data(), kMapPictureHeaderSize));
+    EXPECT_EQ(header.right, 640);
+    EXPECT_EQ(header.bottom, 364);
+    EXPECT_EQ(header.dataOffset, static_cast<std::int32_t>(kMapPictureHeaderSize));
+    EXPECT_EQ(bytes.size(), kMapPictureHeaderSize + 5 * static_cast<std::size_t>(imagesize(0, 0, 639, 73)));
+    EXPECT_EQ(header.palette.size, 16);
+    // The menu, list and farewell screens are drawn through this palette.
+    for (int i : {0, 7, 9, 10, 11, 12, 14, 15})
+        EXPECT_EQ(static_cast<std::uint8_t>(header.palette.colors[static_cast<std::size_t>(i)]), kDefaultPalette[static_cast<std::size_t>(i)])
+            << "index " << i;
+    // The land colours differ from black, white and each other.
+    std::set<int> land;
+    for (int i : {1, 2, 3, 4, 5, 6, 8, 13}) {
+        const int code = header.palette.colors[static_cast<std::size_t>(i)];
+        EXPECT_NE(code, 0) << i;
+        EXPECT_NE(code, 63) << i;
+        land.insert(code);
+    }
+    EXPECT_GE(land.size(), 7u);  // neutral land may share the grey of index 7's light grey, nothing else repeats
+}
+
+TEST_F(MapValidator, PictureHasWaterShoresAndLandColoursOnlyAndBlackBelowIt) {
+    EXPECT_EQ(map_checks::rowsBelowNotBlack(picture_), 0);
+    std::array<int, 16> counts{};
+    for (int y = 0; y <= map_checks::kPictureBottom; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) ++counts[at(picture_, x, y)];
+    // Water white, shores and rivers black, land in the land colours; none
+    // of the colours the highlighter and the screens paint with.
+    for (int c : {7, 9, 10, 11, 12, 14}) EXPECT_EQ(counts[static_cast<std::size_t>(c)], 0) << "colour " << c;
+    EXPECT_GT(counts[15], 640 * 365 / 5);
+    EXPECT_GT(counts[0], 5000);
+    // Each of the six province colours, the neutral land and the borders show.
+    for (int c : {1, 2, 3, 4, 5, 6, 8, 13}) EXPECT_GT(counts[static_cast<std::size_t>(c)], 200) << "colour " << c;
+}
+
+TEST_P(MapValidatorEntry, HighlightAndRestoreFitThePicture) {
+    const int i = GetParam();
+    const auto r = map_checks::checkEntry(i, picture_, map_checks::catalogueLines());
+    std::string all;
+    for (const auto& f : r.faults) all += "\n  " + f;
+    SCOPED_TRACE(std::string(waterwayNames[static_cast<std::size_t>(i)]) + all);
+
+    EXPECT_TRUE(r.restoredExactly) << r.pixelsRestoredWrong << " pixels differ after Restore";
+    EXPECT_EQ(r.landPixelsChanged, 0);
+    EXPECT_GE(r.pixelsPainted, r.pixelsNeeded);
+    EXPECT_GE(r.pixelsNeeded, 19);
+    EXPECT_EQ(r.strokePixelsLit, r.strokePixels);
+    EXPECT_TRUE(r.seedsNotWater.empty());
+    EXPECT_TRUE(r.ownSeedsMissed.empty());
+    EXPECT_TRUE(r.seedsReachedWrongly.empty()) << names(r.seedsReachedWrongly);
+    EXPECT_TRUE(r.leakingClosers.empty()) << segments(r.leakingClosers);
+    EXPECT_TRUE(r.dryCrossings.empty()) << segments(r.dryCrossings);
+    if (waterwayKind(waterwayShapes[static_cast<std::size_t>(i)]) == WaterwayKind::EnclosedWater) {
+        EXPECT_EQ(r.lakeWaterMissed, 0) << "of " << r.lakeWaterPixels;
+        EXPECT_GE(r.yellowPixels, 20);
+    }
+    EXPECT_TRUE(r.faults.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWaterways, MapValidatorEntry, ::testing::Range(0, kWaterwayCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name(waterwayNames[static_cast<std::size_t>(info.param)]);
+                             std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '.'; }, '_');
+                             return std::to_string(info.param) + "_" + name;
+                         });
+
+TEST_F(MapValidator, ExpectedOverlapsAreTheOnlyOnesAndAllOccur) {
+    // The oceans hold the straits and gulfs that open onto them; nothing else
+    // holds another entry's seed.
+    const auto lines = map_checks::catalogueLines();
+    for (const auto& overlap : map_checks::expectedOverlaps()) {
+        const int outer = indexOf(overlap.outer);
+        ASSERT_GE(outer, 0);
+        const auto r = map_checks::checkEntry(outer, picture_, lines);
+        std::vector<int> expected;
+        for (std::string_view inner : overlap.inner) expected.push_back(indexOf(inner));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(r.seedsReached, expected) << overlap.outer << " reaches " << names(r.seedsReached);
+    }
+}
+
+TEST_F(MapValidator, EntriesSharingAClosingSegmentNeverReachEachOther) {
+    const auto lines = map_checks::catalogueLines();
+    std::vector<std::pair<int, int>> pairs;
+    for (int a = 0; a < kWaterwayCount; ++a)
+        for (int b = 0; b < kWaterwayCount; ++b)
+            if (a != b && map_checks::sharesClosingSegment(a, b)) pairs.push_back({a, b});
+    // hudson bay and james bay, lake huron and lake superior, strait of
+    // georgia with queen charlotte strait and with the strait of juan de fuca;
+    // each pair both ways round.
+    ASSERT_EQ(pairs.size(), 8u);
+    for (auto [a, b] : pairs) {
+        const auto r = map_checks::checkEntry(a, picture_, lines);
+        EXPECT_EQ(std::count(r.seedsReached.begin(), r.seedsReached.end(), b), 0)
+            << waterwayNames[static_cast<std::size_t>(a)] << " reaches " << waterwayNames[static_cast<std::size_t>(b)];
+    }
+}
+
+TEST_F(MapValidator, ArcticOceansTwoSeedsLieInOneRegion) {
+    const int arctic = indexOf("arctic ocean");
+    drawWaterway(arctic, DrawPass::Highlight);
+    EXPECT_EQ(getpixel(120, 60), 14);
+    EXPECT_EQ(getpixel(120, 70), 14);
+}
+
+TEST_F(MapValidator, SaguenayRiverIsDrawnOnThePicture) {
+    const int saguenay = indexOf("saguenay river");
+    const auto& shape = waterwayShapes[static_cast<std::size_t>(saguenay)];
+    ASSERT_EQ(waterwayKind(shape), WaterwayKind::River);
+    // Every pixel of its strokes is black on the picture, as a river's are.
+    for (const Polyline& p : shape.strokes)
+        for (ScreenPoint q : map_checks::polylinePixels(p)) EXPECT_EQ(at(picture_, q.x, q.y), 0) << map_checks::pointText(q);
+    // It ends on the St. Lawrence's shore at Tadoussac: water right beside it.
+    const ScreenPoint mouth = shape.strokes[0].back();
+    EXPECT_EQ(at(picture_, mouth.x + 1, mouth.y), 15);
+}
+
+// The checks themselves find the faults they are for, on the real picture
+// with one small thing broken.
+
+TEST_F(MapValidator, ChecksFindACloserEndThatMissesTheShore) {
+    // The land that hudson strait's east closer (477,169)-(477,175) ends on.
+    paintAltered({{{476, 176}, 15}, {{476, 177}, 15}});
+    const auto r = map_checks::checkEntry(indexOf("hudson strait"), picture_, map_checks::catalogueLines());
+    EXPECT_FALSE(r.leakingClosers.empty());
+    EXPECT_FALSE(r.seedsReachedWrongly.empty());
+}
+
+TEST_F(MapValidator, ChecksFindLandUnderAClosingSegment) {
+    paintAltered({{{560, 278}, 2}});  // on the gulf's closer (546,278)-(571,278)
+    const auto r = map_checks::checkEntry(indexOf("gulf of st. lawrence"), picture_, map_checks::catalogueLines());
+    ASSERT_EQ(r.dryCrossings.size(), 1u);
+    EXPECT_EQ(r.dryCrossings[0], (Segment{{546, 278}, {571, 278}}));
+    EXPECT_GT(r.landPixelsChanged, 0);  // the highlight paints that land pixel black
+}
+
+TEST_F(MapValidator, ChecksFindALakeCutInTwo) {
+    // A black line across Great Slave Lake's water beside its seed.
+    const ScreenPoint seed = *waterwayShapes[static_cast<std::size_t>(indexOf("great slave lake"))].fillSeed;
+    std::vector<std::pair<ScreenPoint, int>> cut;
+    for (int y = seed.y - 12; y <= seed.y + 12; ++y)
+        if (at(picture_, seed.x + 3, y) == 15) cut.push_back({{seed.x + 3, y}, 0});
+    ASSERT_FALSE(cut.empty());
+    paintAltered(cut);
+    auto lines = map_checks::catalogueLines();
+    for (auto [p, colour] : cut) lines.riverPixel[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = 1;
+    const auto r = map_checks::checkEntry(indexOf("great slave lake"), picture_, lines);
+    EXPECT_GT(r.lakeWaterMissed, 0);
+}
+
+TEST_F(MapValidator, ChecksFindARestoreThatLeavesPixelsBehind) {
+    // A yellow pixel inside lake erie on the picture comes back white.
+    const ScreenPoint seed = *waterwayShapes[static_cast<std::size_t>(indexOf("lake erie"))].fillSeed;
+    paintAltered({{{seed.x + 1, seed.y}, 14}});
+    const auto r = map_checks::checkEntry(indexOf("lake erie"), picture_, map_checks::catalogueLines());
+    EXPECT_FALSE(r.restoredExactly);
+    EXPECT_EQ(r.pixelsRestoredWrong, 1);
+}
