@@ -124,6 +124,16 @@ void drawBitmapText(int x, int y, std::string_view text, int size, int colour) {
 
 int planeBytesPerRow(int width) { return (width + 7) / 8; }
 
+// For each plane byte, the eight pixels it covers as one byte each (the
+// leftmost, from the high bit, in the lowest byte), holding 0 or 1.
+constexpr std::array<std::uint64_t, 256> kPlaneBitsToPixels = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (int value = 0; value < 256; ++value)
+        for (int i = 0; i < 8; ++i)
+            if (value & (0x80 >> i)) table[value] |= std::uint64_t{1} << (8 * i);
+    return table;
+}();
+
 }  // namespace
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
@@ -317,17 +327,19 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int /*op*/) {
     const std::size_t rowBytes = 4u * static_cast<std::size_t>(planeBytesPerRow(width));
     if ((block.size() - 4) / rowBytes < static_cast<std::size_t>(height)) return;  // claims more than it holds
     const int rows = std::min(height, kScreenHeight - y);
+    const int stride = planeBytesPerRow(width);
     for (int row = 0; row < rows; ++row) {
         const std::uint8_t* planes = block.data() + 4 + row * rowBytes;
-        const int stride = planeBytesPerRow(width);
         std::uint8_t* out = state().pixels.data() + (y + row) * kScreenWidth + x;
-        for (int col = 0; col < width; ++col) {
-            const int byte = col >> 3;
-            const int bit = 0x80 >> (col & 7);
-            out[col] = static_cast<std::uint8_t>(((planes[byte] & bit) ? 1 : 0) |
-                                                 ((planes[stride + byte] & bit) ? 2 : 0) |
-                                                 ((planes[2 * stride + byte] & bit) ? 4 : 0) |
-                                                 ((planes[3 * stride + byte] & bit) ? 8 : 0));
+        // Eight pixels at a time: each plane byte spreads to one bit in each
+        // of eight pixel bytes.
+        for (int byte = 0; byte < stride; ++byte) {
+            const std::uint64_t eight = kPlaneBitsToPixels[planes[byte]] |
+                                        (kPlaneBitsToPixels[planes[stride + byte]] << 1) |
+                                        (kPlaneBitsToPixels[planes[2 * stride + byte]] << 2) |
+                                        (kPlaneBitsToPixels[planes[3 * stride + byte]] << 3);
+            const int count = std::min(8, width - byte * 8);
+            for (int i = 0; i < count; ++i) out[byte * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
         }
     }
 }
