@@ -236,6 +236,8 @@ void floodfill(int seedX, int seedY, int border) {
     push(seedY, seedX, seedX, 1);
     push(seedY + 1, seedX, seedX, -1);  // taken first: the seed's own row
     std::uint8_t* const base = px.data();
+    int topRow = seedY;
+    int bottomRow = seedY;
 
     while (!pending.empty()) {
         const Run run = pending.back();
@@ -245,6 +247,8 @@ void floodfill(int seedX, int seedY, int border) {
         const int x1 = run.left;
         const int x2 = run.right;
         std::uint8_t* const row = base + y * kScreenWidth;
+        topRow = std::min(topRow, y);
+        bottomRow = std::max(bottomRow, y);
         auto open = [row, borderColour](int x) {
             const std::uint8_t value = row[x];
             return value != borderColour && !(value & kReached);
@@ -272,7 +276,7 @@ void floodfill(int seedX, int seedY, int border) {
             if (x > x2) break;
         }
     }
-    for (std::uint8_t& value : px) value &= 0x0F;
+    for (std::uint8_t* p = base + topRow * kScreenWidth; p < base + (bottomRow + 1) * kScreenWidth; ++p) *p &= 0x0F;
 }
 
 void settextstyle(int font, int /*direction*/, int charsize) {
