@@ -6,11 +6,13 @@
 #      platform's line routine draws them;
 #   3. raster.py projects, warps, classifies and applies fixups.txt;
 #   4. korvanda-mapbuilder draws the rivers, encodes the strips, writes the
-#      header and checks every waterway before it writes the file.
+#      header and checks every waterway before it writes the file;
+#   5. korvanda-atlas draws docs/atlas.png and docs/map.png from it.
 #
 # Usage: tools/mapbuilder/build_map.sh [--verify]
 #   --verify  builds into the work directory and compares with the committed
-#             data/can.bgi byte for byte instead of replacing it.
+#             data/can.bgi, docs/atlas.png and docs/map.png byte for byte
+#             instead of replacing them.
 # Needs: tools/mapbuilder/setup.sh once (GMT with GSHHG and DCW, Python
 # packages). Work files go to $MAPBUILDER_WORK (default ../build-mapbuilder
 # beside the repository), never into the repository.
@@ -43,7 +45,7 @@ done
 
 echo "== map builder program"
 cmake -S "$repo" -B "$work/cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_BENCH=OFF -DKORVANDA_TESTS=OFF >/dev/null
-cmake --build "$work/cmake" --target korvanda-mapbuilder -j"${JOBS:-4}" >/dev/null
+cmake --build "$work/cmake" --target korvanda-mapbuilder korvanda-atlas -j"${JOBS:-4}" >/dev/null
 mapbuilder="$work/cmake/tools/korvanda-mapbuilder"
 "$mapbuilder" --dump-lines "$work/lines.tsv"
 
@@ -60,8 +62,17 @@ out="$repo/data/can.bgi"
   > "$work/checks.log"
 tail -n 1 "$work/checks.log"
 echo "log: $work/raster.log, $work/checks.log; preview: $work/can.png"
+# The study atlas and the plain map, drawn from the new picture.
+docs="$repo/docs"
+(( verify )) && docs="$work"
+mkdir -p "$docs"
+mkdir -p "$work/atlas"
+cp -f "$out" "$work/atlas/can.bgi"  # the atlas reads can.bgi from where it runs
+(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas.png" "$docs/map.png")
 if (( verify )); then
   cmp "$out" "$repo/data/can.bgi" && echo "data/can.bgi is reproduced byte for byte"
+  cmp "$docs/atlas.png" "$repo/docs/atlas.png" && cmp "$docs/map.png" "$repo/docs/map.png" &&
+    echo "docs/atlas.png and docs/map.png are reproduced byte for byte"
 else
-  echo "wrote $out"
+  echo "wrote $out, $docs/atlas.png, $docs/map.png"
 fi
