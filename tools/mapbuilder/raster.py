@@ -12,7 +12,6 @@ indices, one byte each, row by row, and a log of every fix-up.
 import argparse
 import collections
 import csv
-import math
 import sys
 
 import numpy as np
@@ -64,8 +63,7 @@ class Projection:
     def __init__(self, control_points):
         self.fwd = Transformer.from_crs("EPSG:4326", LCC, always_xy=True)
         self.inv = Transformer.from_crs(LCC, "EPSG:4326", always_xy=True)
-        a = AFFINE[:, :2]
-        self.a_inv = np.linalg.inv(a)
+        self.a_inv = np.linalg.inv(AFFINE[:, :2])
         used = [p for p in control_points if p["in_tps"]]
         fit = self.fit_pixels(np.array([[p["lon"], p["lat"]] for p in used]))
         target = np.array([[p["x"], p["y"]] for p in used])
@@ -388,7 +386,6 @@ def apply_fixups(pic, path, lines):
             if not text:
                 continue
             op, *args = text.split()
-            before = pic.changed.sum()
             if op == "closers":
                 n = 0
                 for it in lines:
@@ -432,7 +429,6 @@ def apply_fixups(pic, path, lines):
             else:
                 sys.exit(f"fixups.txt:{lineno}: unknown edit {op}")
             pic.log.append(f"{lineno:3d} {text[:60]:<60} {n:5d} px  {why}")
-            del before
 
 
 # ---------------------------------------------------------------- clean-up
@@ -537,8 +533,8 @@ def main():
     ap.add_argument("--lines", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--log", required=True)
-    ap.add_argument("--preview")
-    ap.add_argument("--palette")
+    ap.add_argument("--preview", help="a PNG of the raster, for looking at")
+    ap.add_argument("--palette", help="palette.txt, for the preview's colours")
     args = ap.parse_args()
 
     report = []
@@ -565,13 +561,15 @@ def main():
     # Clutter goes first; the explicit fix-ups then have the last word.
     nl, ni, npx = drop_clutter(pic, seeds)
     pic.log.append(f"    clean-up: {nl} small lakes and {ni} islands dropped            {npx:5d} px")
+    cleaned = pic.changed.copy()
+    pic.changed[:] = False
     apply_fixups(pic, args.fixups, lines)
     fill_regions(pic)
     img = colour(pic)
-    total = int(pic.changed.sum())
     report.append("fix-ups:")
     report += pic.log
-    report.append(f"pixels changed by fix-ups and clean-up (distinct): {total}")
+    report.append(f"pixels changed by the fix-up list (distinct): {int(pic.changed.sum())}")
+    report.append(f"pixels changed by clean-up and fix-ups together (distinct): {int((cleaned | pic.changed).sum())}")
 
     img.astype(np.uint8).tofile(args.out)
     with open(args.log, "w") as fh:
