@@ -66,12 +66,13 @@ std::uint8_t blockColour(const Framebuffer& f, int x, int y) {
 
 // Draws `text` with the platform's font on a black screen and copies its
 // pixels onto the sheet in black, `x` being the text's centre.
-void text(Sheet& sheet, int centreX, int top, const std::string& s, int size) {
+void text(Sheet& sheet, int centreX, int top, const std::string& s, int font, int size) {
     clearviewport();
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, size);
+    settextstyle(font, HORIZ_DIR, size);
     setcolor(kWhite);
     outtextxy(0, 0, s);
-    const int w = textwidth(s), h = textheight(s);
+    // Stroked letters reach a little past the text height (descenders).
+    const int w = textwidth(s) + 2, h = textheight(s) * 3 / 2;
     const Framebuffer& f = screenPixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
 
     const int rows = (kWaterwayCount + kColumns - 1) / kColumns;
     Sheet sheet(2 * kMargin + kColumns * kCellWidth, 2 * kMargin + kTitleHeight + rows * kCellHeight);
-    text(sheet, sheet.width / 2, kMargin, "THE 51 WATERWAYS OF CANADA", 3);
-    text(sheet, sheet.width / 2, kMargin + 32, "each one in yellow, in the order of the waterway list", 1);
+    text(sheet, sheet.width / 2, kMargin, "THE 51 WATERWAYS OF CANADA", DEFAULT_FONT, 3);
+    text(sheet, sheet.width / 2, kMargin + 32, "each one in yellow, in the order of the waterway list", SMALL_FONT, 6);
 
     for (int i = 0; i < kWaterwayCount; ++i) {
         clearviewport();
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
         for (int x = -1; x <= kThumbWidth; ++x) sheet.set(left + x, top - 1, kBlack), sheet.set(left + x, top + kThumbHeight, kBlack);
         for (int y = -1; y <= kThumbHeight; ++y) sheet.set(left - 1, top + y, kBlack), sheet.set(left + kThumbWidth, top + y, kBlack);
         const std::string name = std::to_string(i + 1) + ". " + std::string(waterwayNames[static_cast<std::size_t>(i)]);
-        text(sheet, left + kThumbWidth / 2, top + kThumbHeight + 8, name, 2);
+        // The small font keeps even the longest name inside its cell.
+        text(sheet, left + kThumbWidth / 2, top + kThumbHeight + 8, name, SMALL_FONT, 7);
     }
     if (!writePng(argv[1], sheet, palette)) {
         std::cerr << "cannot write " << argv[1] << "\n";
