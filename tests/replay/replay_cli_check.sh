@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# korvanda-replay from the command line: frames, frame list, exit statuses.
+# usage: replay_cli_check.sh REPLAY DATA_DIR
+set -u
+replay=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$data" || fail "no data directory $data"
+
+run() {  # run KEYS [OPTIONS...]: sets status and out
+  printf '%s' "$1" > "$work/keys"
+  shift
+  "$replay" "$@" "$work/keys" >"$work/out" 2>"$work/err"
+  status=$?
+}
+
+run 'x<esc>' --frames "$work/f1"
+[[ $status -eq 1 ]] || fail "farewell status $status, expected 1"
+expected=$'0001.png key 0 0\n0002.png key 0 0\n0003.png pause 2000 0\nfinal.png final 0 2000'
+[[ "$(cat "$work/f1/frames.txt")" == "$expected" ]] || fail "frames.txt was: $(cat "$work/f1/frames.txt")"
+for f in 0001 0002 0003 final; do
+  /usr/bin/python3 - "$work/f1/$f.png" <<'PY' || fail "$f.png is not a 640x480 indexed PNG with a 16-colour palette"
+import sys, zlib, struct
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n'
+w, h, depth, colour = struct.unpack('>IIBB', data[16:26])
+assert (w, h, depth, colour) == (640, 480, 8, 3), (w, h, depth, colour)
+plte = data.index(b'PLTE')
+assert struct.unpack('>I', data[plte - 4:plte])[0] == 48
+PY
+done
+
+run '' --frames "$work/f2"
+[[ $status -eq 0 ]] || fail "keys running out gave $status, expected 0"
+
+run 'x' --no-graphics
+[[ $status -eq 255 ]] || fail "--no-graphics gave $status, expected 255"
+printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" | cmp -s - "$work/out" || fail "--no-graphics printed: $(od -c "$work/out")"
+
+if [[ -f can.bgi ]]; then
+  run 'x1q' --heap-limit 50000
+  [[ $status -eq 12 ]] || fail "--heap-limit gave $status, expected 12"
+  printf 'DaviREV> Out of heap space.\nDaviREV> Press any key to abort' | cmp -s - "$work/out" ||
+    fail "--heap-limit printed: $(od -c "$work/out")"
+fi
+
+run 'x' --seed
+[[ $status -eq 2 ]] || fail "a missing --seed value gave $status, expected the usage error 2"
+echo "replay command line checks passed"
