@@ -2,8 +2,7 @@
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
-
-KeySink& platformKeySink();
+#include "platform/keyboard.h"
 
 std::int64_t calendarSeconds() { return displayBackend().calendarSeconds(); }
 

@@ -27,6 +27,10 @@ void queueNamedKey(NamedKey key);
 bool keyQueued();
 void discardQueuedKeys();
 
+class KeySink;
+// The key queue, as the display backends fill it.
+KeySink& platformKeySink();
+
 // Waits (through the display backend) until a key is queued, then takes it.
 // After graphics mode is left, reads from the text console instead.
 int readKeyCode();
