@@ -67,7 +67,9 @@ docs="$repo/docs"
 (( verify )) && docs="$work"
 mkdir -p "$docs"
 mkdir -p "$work/atlas"
-cp -f "$out" "$work/atlas/can.bgi"  # the atlas reads can.bgi from where it runs
+# The atlas reads can.bgi, and LITT.CHR for its labels, from where it runs.
+cp -f "$out" "$work/atlas/can.bgi"
+cp -f "$repo/data/LITT.CHR" "$work/atlas/LITT.CHR"
 (cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas.png" "$docs/map.png")
 if (( verify )); then
   cmp "$out" "$repo/data/can.bgi" && echo "data/can.bgi is reproduced byte for byte"
