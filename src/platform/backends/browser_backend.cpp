@@ -1,7 +1,9 @@
 #include "platform/backends/browser_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -123,11 +125,20 @@ EM_JS(void, korvanda_js_wait_begins, (int isKeyWait), {
     stats.waitBegan = now;
 });
 
-EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, int isKeyWait), {
+// Puts the changed parts of the RGBA screen on the canvas: `count` boxes of
+// four ints each (top, bottom, left, right, inclusive); none when nothing
+// changed since the last frame.
+EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, const int* boxes, int count, int isKeyWait), {
     var screen = Module['korvandaScreen'];
     var stats = Module['korvandaStats'];
-    screen.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
-    screen.context.putImageData(screen.image, 0, 0);
+    for (var i = 0; i < count; ++i) {
+        var box = (boxes >> 2) + 4 * i;
+        var top = HEAP32[box], bottom = HEAP32[box + 1], left = HEAP32[box + 2], right = HEAP32[box + 3];
+        var start = top * 640 * 4;
+        var end = (bottom + 1) * 640 * 4;
+        screen.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
+        screen.context.putImageData(screen.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
+    }
     var now = performance.now();
     stats.presentMs += now - stats.waitBegan;
     if (stats.firstFrameMs === null) stats.firstFrameMs = now;
@@ -190,7 +201,10 @@ public:
 
     bool openScreen() override {
         if (!open_) open_ = korvanda_js_open(keyName_.data(), static_cast<int>(keyName_.size())) != 0;
-        if (open_) rgba_.assign(kPixelCount, 0xFF000000u);
+        if (open_) {
+            rgba_.assign(kPixelCount, 0xFF000000u);
+            shownValid_ = false;
+        }
         return open_;
     }
 
@@ -235,19 +249,75 @@ private:
             korvanda_js_sleep(deadline - now, 0);
     }
 
+    // Converts and puts only what changed since the last frame: a typed
+    // character's echo is one 8x16 cell, not the whole screen. Changed rows
+    // close together make one box, spanning the columns that changed in them.
     void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
-        // Bytes R, G, B, A in memory, as ImageData holds them.
-        std::array<std::uint32_t, kPaletteSize> lookup{};
-        for (int i = 0; i < kPaletteSize; ++i) {
-            const std::uint32_t rgb = egaColourToRgb(palette[i]);
-            lookup[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+        const bool everything = !shownValid_ || palette != shownPalette_;
+        if (everything) {
+            for (int i = 0; i < kPaletteSize; ++i) {
+                // Bytes R, G, B, A in memory, as ImageData holds them.
+                const std::uint32_t rgb = egaColourToRgb(palette[i]);
+                lookup_[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+            }
+            shownPalette_ = palette;
+            shownValid_ = true;
         }
-        for (std::size_t i = 0; i < kPixelCount; ++i) rgba_[i] = lookup[frame[i] & 15];
-        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), keyWait);
+        int count = 0;
+        for (int row = 0; row < kScreenHeight; ++row) {
+            int left = 0;
+            int right = kScreenWidth - 1;
+            if (!everything && !changedColumns(frame, row, left, right)) continue;
+            const std::size_t begin = static_cast<std::size_t>(row) * kScreenWidth;
+            for (std::size_t i = begin + left; i <= begin + right; ++i) {
+                shown_[i] = frame[i];
+                rgba_[i] = lookup_[frame[i] & 15];
+            }
+            Box* last = count > 0 ? &boxes_[count - 1] : nullptr;
+            if (last && (row - last->bottom <= kBoxGapRows || count == kMaxBoxes)) {
+                last->bottom = row;
+                last->left = std::min(last->left, left);
+                last->right = std::max(last->right, right);
+            } else {
+                boxes_[count++] = Box{row, row, left, right};
+            }
+        }
+        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
+                            reinterpret_cast<const int*>(boxes_.data()), count, keyWait);
     }
 
+    // The leftmost and rightmost changed pixel of a row, to eight pixels;
+    // false when the row is as shown. Compared eight pixels at a time: a byte
+    // loop would cost as much as converting.
+    bool changedColumns(const Framebuffer& frame, int row, int& left, int& right) const {
+        const std::size_t begin = static_cast<std::size_t>(row) * kScreenWidth;
+        constexpr int kStep = sizeof(std::uint64_t);
+        left = -1;
+        for (int x = 0; x < kScreenWidth; x += kStep) {
+            std::uint64_t now = 0;
+            std::uint64_t before = 0;
+            std::memcpy(&now, frame.data() + begin + x, sizeof now);
+            std::memcpy(&before, shown_.data() + begin + x, sizeof before);
+            if (now == before) continue;
+            if (left < 0) left = x;
+            right = x + kStep - 1;
+        }
+        return left >= 0;
+    }
+
+    struct Box {
+        int top, bottom, left, right;
+    };
+    static constexpr int kMaxBoxes = 16;
+    static constexpr int kBoxGapRows = 8;
+
     bool open_ = false;
-    std::vector<std::uint32_t> rgba_;
+    std::vector<std::uint32_t> rgba_;  // the canvas's pixels
+    Framebuffer shown_{};               // the frame they show, as indices
+    Palette shownPalette_{};
+    std::array<std::uint32_t, kPaletteSize> lookup_{};  // palette entry to RGBA
+    bool shownValid_ = false;
+    std::array<Box, kMaxBoxes> boxes_{};
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
 };
 

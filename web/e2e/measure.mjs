@@ -1,0 +1,118 @@
+// The browser edition's figures: transfer size, time to the first title
+// frame, and one name-mode turn in chromium beside the same turn on the
+// desktop (bench/web_turn_bench, same keys, same start time). Prints them;
+// the targets are judged by people, not asserted.
+import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, openPage, requiredEnv, startServer, stats, waitForWaits } from './harness.mjs';
+
+const siteDir = requiredEnv('KORVANDA_SITE');
+const turnBench = process.env.KORVANDA_TURN_BENCH;
+const TURNS = 50;   // kTimedTurns in bench/web_turn_bench.cpp
+const SEED = 4242;  // as in bench/web_turn_bench.cpp
+const LOADS = 7;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+function sizes() {
+  let raw = 0;
+  let gzip = 0;
+  const lines = [];
+  for (const name of readdirSync(siteDir).sort()) {
+    const bytes = readFileSync(join(siteDir, name));
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzip += packed;
+    lines.push(`  ${name.padEnd(18)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)} gzip`);
+  }
+  return { raw, gzip, lines };
+}
+
+async function firstFrames(browser, url) {
+  const times = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const { page } = await openPage(browser.context, url);
+    times.push((await stats(page)).firstFrameMs);
+    await page.close();
+  }
+  return times;
+}
+
+// Plays 2 x TURNS wrong-answer turns with the start time fixed. The keys are
+// dispatched inside the page, each keydown running the program on to its
+// next wait before the next key, so the page's clock times the program
+// itself: the first TURNS turns (code still being tiered up by the browser)
+// and the next TURNS (warm), each with and without presenting the frames.
+async function browserTurns(browser, url) {
+  const { page } = await openPage(browser.context, `${url}?seed=${SEED}`);
+  for (const key of ['x', '2']) await page.keyboard.press(key);
+  await waitForWaits(page, 3);
+  const result = await page.evaluate((turns) => {
+    const send = (key) => window.dispatchEvent(new KeyboardEvent('keydown', { key }));
+    const play = () => {
+      const before = { ...window.Module.korvandaStats };
+      const start = performance.now();
+      for (let turn = 0; turn < turns; ++turn) ['z', 'z', 'Enter', ' '].forEach(send);
+      const after = window.Module.korvandaStats;
+      return {
+        totalMs: (performance.now() - start) / turns,
+        busyMs: (after.busyMs - before.busyMs) / turns,
+        presentMs: (after.presentMs - before.presentMs) / turns,
+        waits: (after.waits - before.waits) / turns,
+      };
+    };
+    return [play(), play()];
+  }, TURNS);
+  const end = await stats(page);
+  await page.close();
+  if (end.state !== 'key' || end.waits !== 2 + 2 * 4 * TURNS + 1) {
+    throw new Error(`the turns did not run as planned: ${JSON.stringify(end)}`);
+  }
+  return result;
+}
+
+function desktopTurns() {
+  if (!turnBench) return null;
+  const run = spawnSync(turnBench, ['--benchmark_format=json', '--benchmark_repetitions=5',
+    '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${turnBench} failed: ${run.stderr}`);
+  const medians = JSON.parse(run.stdout).benchmarks.filter((b) => b.aggregate_name === 'median');
+  if (medians.length !== 2 || medians.some((b) => b.error_occurred)) throw new Error(`${turnBench}: ${run.stdout}`);
+  const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
+  return medians.map((b) => b.real_time * toMs[b.time_unit]);
+}
+
+const server = await startServer(siteDir);
+const browser = await launchBrowser();
+try {
+  const size = sizes();
+  console.log('Browser edition figures');
+  console.log(`transfer size: ${kb(size.raw)}, ${kb(size.gzip)} gzip (target under 250 KB gzip)`);
+  for (const line of size.lines) console.log(line);
+
+  const frames = await firstFrames(browser, server.url);
+  console.log(`navigation to first title frame: first load ${frames[0].toFixed(0)} ms, ` +
+    `median of ${LOADS} ${median(frames).toFixed(0)} ms (target under 1000 ms)`);
+
+  const turns = await browserTurns(browser, server.url);
+  const native = desktopTurns();
+  ['turns 1-' + TURNS, `turns ${TURNS + 1}-${2 * TURNS}`].forEach((label, i) => {
+    const t = turns[i];
+    let line = `name-mode turn (${label}): chromium ${t.busyMs.toFixed(3)} ms computing, ` +
+      `${t.totalMs.toFixed(3)} ms with presenting its ${t.waits} frames`;
+    if (native) {
+      line += `; desktop headless ${native[i].toFixed(3)} ms; ratio ${(t.busyMs / native[i]).toFixed(2)}x ` +
+        `computing, ${(t.totalMs / native[i]).toFixed(2)}x with presenting (target within 2x)`;
+    }
+    console.log(line);
+  });
+} finally {
+  await browser.close();
+  server.stop();
+}
