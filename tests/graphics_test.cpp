@@ -250,8 +250,11 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
     for (int picture = 0; picture < 20; ++picture) {
         clearviewport();
         const int border = static_cast<int>(next() % 16);
+        const int fillColour = picture % 2 ? (border + 5) % 16 : 5;
         for (int i = 0; i < 400; ++i) {
-            setcolor(next() % 3 == 0 ? border : static_cast<int>(next() % 16));
+            int colour = next() % 3 == 0 ? border : static_cast<int>(next() % 16);
+            if (picture % 2 && colour == fillColour) colour = (colour + 1) % 16;  // no fill colour on screen
+            setcolor(colour);
             line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
         }
         const int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
@@ -264,13 +267,13 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
             while (!todo.empty()) {
                 const int i = todo.back();
                 todo.pop_back();
-                expected[i] = 5;
+                expected[i] = static_cast<std::uint8_t>(fillColour);
                 const int x = i % 640, y = i / 640;
                 for (const int j : {x > 0 ? i - 1 : -1, x < 639 ? i + 1 : -1, y > 0 ? i - 640 : -1, y < 479 ? i + 640 : -1})
                     if (j >= 0 && !seen[j] && before[j] != border) seen[j] = 1, todo.push_back(j);
             }
         }
-        setfillstyle(SOLID_FILL, 5);
+        setfillstyle(SOLID_FILL, fillColour);
         floodfill(sx, sy, border);
         EXPECT_EQ(screenPixels(), expected) << "picture " << picture;
     }

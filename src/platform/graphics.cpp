@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -216,13 +217,15 @@ void floodfill(int seedX, int seedY, int border) {
     // Span fill: each entry is a run of pixels on a row already painted and
     // the direction of the next row to look at from it, so every pixel is
     // read only a few times. Pixels already of the fill colour must still be
-    // crossed, so a reached pixel is marked by its high bit (screen colours
-    // use only the low four) until the fill is done. The work stack is
-    // bounded; when it is full, runs are dropped and the fill stops short,
-    // keeping what it painted.
+    // crossed; when the screen holds any, a reached pixel is marked by its
+    // high bit (screen colours use only the low four) until the fill is done,
+    // otherwise the fill colour itself tells reached pixels apart. The work
+    // stack is bounded; when it is full, runs are dropped and the fill stops
+    // short, keeping what it painted.
     constexpr std::uint8_t kReached = 0x80;
     constexpr std::size_t kMaxPendingRuns = 1 << 16;
-    const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
+    const bool marking = std::memchr(px.data(), fill, px.size()) != nullptr;
+    const std::uint8_t painted = marking ? static_cast<std::uint8_t>(kReached | fill) : fill;
     struct Run {
         std::int16_t y, left, right, dy;
     };
@@ -236,6 +239,11 @@ void floodfill(int seedX, int seedY, int border) {
     push(seedY, seedX, seedX, 1);
     push(seedY + 1, seedX, seedX, -1);  // taken first: the seed's own row
     std::uint8_t* const base = px.data();
+    // What stops the fill: the border colour, and pixels it already reached.
+    std::array<bool, 256> blocked{};
+    blocked[borderColour] = true;
+    blocked[painted] = true;
+    if (marking) std::fill(blocked.begin() + kReached, blocked.end(), true);
     int topRow = seedY;
     int bottomRow = seedY;
 
@@ -249,12 +257,10 @@ void floodfill(int seedX, int seedY, int border) {
         std::uint8_t* const row = base + y * kScreenWidth;
         topRow = std::min(topRow, y);
         bottomRow = std::max(bottomRow, y);
-        auto open = [row, borderColour](int x) {
-            const std::uint8_t value = row[x];
-            return value != borderColour && !(value & kReached);
-        };
+        auto open = [row, &blocked](int x) { return !blocked[row[x]]; };
         int x = x1;
-        for (; x >= 0 && open(x); --x) row[x] = painted;
+        while (x >= 0 && open(x)) --x;
+        std::fill(row + x + 1, row + x1 + 1, painted);
         int left;
         if (x < x1) {
             left = x + 1;
@@ -267,7 +273,9 @@ void floodfill(int seedX, int seedY, int border) {
             if (x > x2) continue;
         }
         for (;;) {
-            for (; x < kScreenWidth && open(x); ++x) row[x] = painted;
+            const int runStart = x;
+            while (x < kScreenWidth && open(x)) ++x;
+            std::fill(row + runStart, row + x, painted);
             push(y, left, x - 1, dy);
             if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // spilled past the right end
             for (++x; x <= x2 && !open(x); ++x) {
@@ -276,7 +284,8 @@ void floodfill(int seedX, int seedY, int border) {
             if (x > x2) break;
         }
     }
-    for (std::uint8_t* p = base + topRow * kScreenWidth; p < base + (bottomRow + 1) * kScreenWidth; ++p) *p &= 0x0F;
+    if (marking)
+        for (std::uint8_t* p = base + topRow * kScreenWidth; p < base + (bottomRow + 1) * kScreenWidth; ++p) *p &= 0x0F;
 }
 
 void settextstyle(int font, int /*direction*/, int charsize) {
