@@ -6,7 +6,6 @@
 //   korvanda-atlas OUT.png [MAP.png]
 // runs where can.bgi is found (see findDataFile); MAP.png, if given, gets the
 // plain map picture at full size.
-#include <png.h>
 
 #include <array>
 #include <cstdio>
@@ -79,34 +78,6 @@ void text(Sheet& sheet, int centreX, int top, const std::string& s, int font, in
             if (f[static_cast<std::size_t>(y * kScreenWidth + x)] == kWhite) sheet.set(centreX - w / 2 + x, top + y, kBlack);
 }
 
-bool writePng(const std::string& path, const Sheet& sheet, const Palette& palette) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    struct Cleanup {
-        png_structp& png;
-        png_infop& info;
-        ~Cleanup() { png_destroy_write_struct(&png, &info); }
-    } cleanup{png, info};
-    if (!info || setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(sheet.width), static_cast<png_uint_32>(sheet.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[kPaletteSize];
-    for (int i = 0; i < kPaletteSize; ++i) {
-        const std::uint32_t rgb = egaColourToRgb(palette[static_cast<std::size_t>(i)]);
-        colours[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
-    }
-    png_set_PLTE(png, info, colours, kPaletteSize);
-    png_write_info(png, info);
-    for (int y = 0; y < sheet.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(sheet.pixels.data() + static_cast<std::size_t>(y) * sheet.width));
-    png_write_end(png, info);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +118,7 @@ int main(int argc, char** argv) {
         // The small font keeps even the longest name inside its cell.
         text(sheet, left + kThumbWidth / 2, top + kThumbHeight + 8, name, SMALL_FONT, 7);
     }
-    if (!writePng(argv[1], sheet, palette)) {
+    if (!writeIndexedPng(argv[1], sheet.width, sheet.height, sheet.pixels, palette)) {
         std::cerr << "cannot write " << argv[1] << "\n";
         return 1;
     }

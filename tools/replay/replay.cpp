@@ -45,7 +45,9 @@ ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions&
     return result;
 }
 
-bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const Palette& palette) {
+bool writeIndexedPng(const std::string& path, int width, int height, std::span<const std::uint8_t> pixels,
+                     const Palette& palette) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -58,7 +60,7 @@ bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const P
     } cleanup{png, info};
     if (!info || setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[kPaletteSize];
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -68,8 +70,12 @@ bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const P
     }
     png_set_PLTE(png, info, colours, kPaletteSize);
     png_write_info(png, info);
-    for (int y = 0; y < kScreenHeight; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + y * kScreenWidth));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width));
     png_write_end(png, info);
     return true;
+}
+
+bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const Palette& palette) {
+    return writeIndexedPng(path, kScreenWidth, kScreenHeight, pixels, palette);
 }
