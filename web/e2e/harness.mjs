@@ -3,7 +3,7 @@
 // counters, the canvas's pixels, and the desktop program's frames for the
 // same keys (through korvanda-replay) to compare them with.
 import { spawn, spawnSync } from 'node:child_process';
-import { accessSync, constants, copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
@@ -226,25 +226,48 @@ export function screenDifferences(actual, expected) {
   return { count, first };
 }
 
-// The desktop program run headless on the same keys: korvanda-replay in a
-// directory of its own holding `dataFiles` ({name: bytes}). A copy of the
-// tool is run from there, so that it finds no data files but these.
-export function runDesktop(replayPath, script, { seed, dataFiles }) {
+// The desktop program run headless on the same keys: korvanda-replay with
+// a directory of its own as the current one, holding `dataFiles` ({name:
+// bytes}). A copy of the tool is run, from a directory with no data files
+// beside or above it, so that it finds no data files but these.
+let toolCopy = null;
+function replayCopy(replayPath) {
+  if (toolCopy === null) {
+    const dir = mkdtempSync(join(tmpdir(), 'korvanda-replay-'));
+    mkdirSync(join(dir, 'bin'));
+    toolCopy = { dir, path: join(dir, 'bin', 'korvanda-replay') };
+    copyFileSync(replayPath, toolCopy.path);
+    process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
+  }
+  return toolCopy.path;
+}
+
+export function runDesktop(replayPath, script, { seed, dataFiles, noGraphics = false }) {
+  const tool = replayCopy(replayPath);
   const dir = mkdtempSync(join(tmpdir(), 'korvanda-desktop-'));
   try {
-    const tool = join(dir, 'korvanda-replay');
-    copyFileSync(replayPath, tool);
     for (const [name, bytes] of Object.entries(dataFiles)) writeFileSync(join(dir, name), bytes);
     writeFileSync(join(dir, 'keys.txt'), script);
     const args = ['--frames', join(dir, 'frames')];
     if (seed !== undefined) args.push('--seed', String(seed));
+    if (noGraphics) args.push('--no-graphics');
     args.push('keys.txt');
     const run = spawnSync(tool, args, { cwd: dir, encoding: 'latin1' });
     if (run.error) throw run.error;
     const list = readFileSync(join(dir, 'frames', 'frames.txt'), 'latin1').trim().split('\n');
+    // Each frame's pixels are decoded when first asked for.
     const frames = list.map((line) => {
       const [file, kind, pauseMs] = line.split(' ');
-      return { kind, pauseMs: Number(pauseMs), ...decodeIndexedPng(readFileSync(join(dir, 'frames', file))) };
+      const png = readFileSync(join(dir, 'frames', file));
+      let decoded = null;
+      return {
+        kind,
+        pauseMs: Number(pauseMs),
+        get rgb() {
+          decoded ??= decodeIndexedPng(png);
+          return decoded.rgb;
+        },
+      };
     });
     return { status: run.status, stdout: run.stdout, frames };
   } finally {

@@ -70,15 +70,21 @@ function desktop(keys, options = {}) {
 
 // Presses `keys` (after those already pressed) and checks that the page
 // waits where the desktop waits after all of them, showing the same frame.
-async function expectDesktopFrame(page, allKeys, newKeys, options = {}) {
+// With `pause`, the wait checked is instead the first timed pause the keys
+// lead to (the desktop goes on past it to its next key wait).
+async function expectDesktopFrame(page, allKeys, newKeys, { pause = false, ...options } = {}) {
+  const before = await stats(page);
   await press(page, newKeys);
   const run = desktop(allKeys, options);
-  const last = run.waits[run.waits.length - 1];
-  const state = last.kind === 'pause' ? 'pause' : 'key';
-  const now = await waitForWaits(page, run.waits.length, state);
-  assert.equal(now.waits, run.waits.length, `waits after ${scriptOf(allKeys)}`);
+  const index = pause
+    ? run.waits.findIndex((frame, i) => i >= before.waits && frame.kind === 'pause')
+    : run.waits.length - 1;
+  assert.ok(index >= 0, `the desktop pauses after ${scriptOf(allKeys)}`);
+  const expected = run.waits[index];
+  const now = await waitForWaits(page, index + 1, expected.kind === 'pause' ? 'pause' : 'key');
+  assert.equal(now.waits, index + 1, `waits after ${scriptOf(allKeys)}`);
   const rgb = await canvasRgb(page);
-  const diff = screenDifferences(rgb, last.rgb);
+  const diff = screenDifferences(rgb, expected.rgb);
   assert.equal(diff.count, 0, `pixels differing from the desktop after ${JSON.stringify(scriptOf(allKeys))}: ` +
     diff.first.join('; '));
   return rgb;
@@ -108,7 +114,7 @@ test('find mode paints lake erie yellow; editing keys act as on the desktop', as
 test('the farewell shows for 2000 ms whatever is typed, then the page reports status 1', async () => {
   const { page, problems } = await openPage(browser.context, server.url);
   const keys = ['x', '1', ...typed('lake erie'), 'Enter', 'a', ...typed('end'), 'Enter', 'Escape'];
-  const farewell = await expectDesktopFrame(page, keys, keys);
+  const farewell = await expectDesktopFrame(page, keys, keys, { pause: true });
   assert.ok(countColour(farewell, WHITE, 150, 220, 437, 235) > 0, 'THANKS & GOOD DAY. in white');
   assert.equal((await stats(page)).state, 'pause');
   await press(page, ['a', 'Enter', 'Escape', 'Space']);
@@ -146,6 +152,69 @@ test('name mode with a fixed start time plays the desktop\'s turns', async () =>
     await expectDesktopFrame(page, keys, step, { seed });
   }
   assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('find mode\'s not-found message stays its 1000 ms, then the next line is read', async () => {
+  const { page, problems } = await openPage(browser.context, server.url);
+  const keys = ['x', '1', ...typed('zz'), 'Enter'];
+  await expectDesktopFrame(page, keys, keys, { pause: true });  // the message, during its pause
+  const paused = await stats(page);
+  await expectDesktopFrame(page, keys, []);  // the next line's wait
+  const resumed = await stats(page);
+  assert.ok(resumed.waitBegan - paused.pauseBeganMs >= 1000, 'the pause lasted its 1000 ms');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// A start time at which name mode's first pick is `name`, found by asking
+// the desktop program which answer it takes as right (CORRECT pauses).
+function seedWhoseFirstPickIs(name) {
+  for (let seed = 1; seed < 500; ++seed) {
+    const run = desktop(['x', '2', ...typed(name), 'Enter'], { seed });
+    if (run.waits.some((frame) => frame.kind === 'pause' && frame.pauseMs === 2000)) {
+      console.log(`# start time ${seed} picks ${name} first`);
+      return seed;
+    }
+  }
+  throw new Error(`no start time below 500 picks ${name} first`);
+}
+
+test('a right answer shows CORRECT for 2000 ms; keys typed meanwhile are kept in order', async () => {
+  const seed = seedWhoseFirstPickIs('lake erie');
+  const { page, problems } = await openPage(browser.context, `${server.url}?seed=${seed}`);
+  const keys = ['x', '2', ...typed('lake erie'), 'Enter'];
+  const correct = await expectDesktopFrame(page, keys, keys, { seed, pause: true });
+  assert.ok(countColour(correct, [0x55, 0xff, 0x55], 200, 400, 455, 431) > 0, 'CORRECT in light green');
+  // Typed during the pause: they end the next turn and leave the mode.
+  const during = [...typed('end'), 'Enter'];
+  await press(page, during);
+  assert.equal((await stats(page)).state, 'pause', 'still in the pause');
+  await page.waitForFunction(() => window.Module.korvandaStats.state === 'key', null, { timeout: 5000 });
+  const run = desktop([...keys, ...during], { seed });
+  const diff = screenDifferences(await canvasRgb(page), run.waits[run.waits.length - 1].rgb);
+  assert.equal(diff.count, 0, `back at the menu as on the desktop: ${diff.first.join('; ')}`);
+  const end = await stats(page);
+  assert.ok(end.waitBegan - end.pauseBeganMs >= 2000, 'the pause lasted its 2000 ms');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('without a canvas to draw on, the page shows the desktop\'s graphics error and status 255', async () => {
+  const { page } = await (async () => {
+    const opened = await browser.context.newPage();
+    await opened.addInitScript(() => {
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    await opened.goto(server.url);
+    return { page: opened };
+  })();
+  const end = await waitForEnd(page);
+  const run = runDesktop(replayTool, '', { dataFiles: dataFiles(), noGraphics: true });
+  assert.equal(run.status, 255);
+  assert.equal(end.exitStatus, 255);
+  assert.equal((await page.locator('#output').innerText()).trim(), run.stdout.replace(/\r/g, '').trim());
+  assert.match(await page.locator('#ended-text').innerText(), /exit status 255\b/);
   await page.close();
 });
 
@@ -194,6 +263,9 @@ test('the page sits in the window at a whole scale, pixelated, and holds the foc
   const { page } = await openPage(browser.context, server.url);
   for (const [width, height, factor] of [[1280, 1024, 2], [800, 600, 1], [2000, 1600, 3], [500, 400, 1]]) {
     await page.setViewportSize({ width, height });
+    // The page fits the canvas when the window's resize event arrives.
+    await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height]);
+    await page.waitForTimeout(50);
     const size = await page.locator('#screen').evaluate((canvas) => [canvas.clientWidth, canvas.clientHeight]);
     assert.deepEqual(size, [640 * factor, 480 * factor], `canvas size in a ${width}x${height} window`);
   }
