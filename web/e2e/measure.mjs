@@ -13,6 +13,7 @@ const turnBench = process.env.KORVANDA_TURN_BENCH;
 const TURNS = 50;   // kTimedTurns in bench/web_turn_bench.cpp
 const SEED = 4242;  // as in bench/web_turn_bench.cpp
 const LOADS = 7;
+const IDLE_SECONDS = 5;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -77,6 +78,24 @@ async function browserTurns(browser, url) {
   return result;
 }
 
+// Main-thread task time while the program waits for a key: a key wait
+// sleeps on a promise, with no timer and no polling.
+async function idleCpu(browser, url) {
+  const { page } = await openPage(browser.context, url);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'TaskDuration').value;
+  };
+  await new Promise((resolve) => setTimeout(resolve, 2000));  // let loading settle
+  const before = await taskSeconds();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+  const busy = (await taskSeconds()) - before;
+  await page.close();
+  return busy * 1000;
+}
+
 function desktopTurns() {
   if (!turnBench) return null;
   const run = spawnSync(turnBench, ['--benchmark_format=json', '--benchmark_repetitions=5',
@@ -99,6 +118,9 @@ try {
   const frames = await firstFrames(browser, server.url);
   console.log(`navigation to first title frame: first load ${frames[0].toFixed(0)} ms, ` +
     `median of ${LOADS} ${median(frames).toFixed(0)} ms (target under 1000 ms)`);
+
+  const idle = await idleCpu(browser, server.url);
+  console.log(`main-thread task time while waiting at the title for ${IDLE_SECONDS} s: ${idle.toFixed(1)} ms`);
 
   const turns = await browserTurns(browser, server.url);
   const native = desktopTurns();

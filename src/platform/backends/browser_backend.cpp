@@ -118,7 +118,7 @@ EM_JS(void, korvanda_js_close, (), {
     Module['korvandaStats'].state = 'closed';
 });
 
-EM_JS(void, korvanda_js_wait_begins, (int isKeyWait), {
+EM_JS(void, korvanda_js_wait_begins, (), {
     var stats = Module['korvandaStats'];
     var now = performance.now();
     stats.busyMs += now - stats.resumedAt;
@@ -214,6 +214,9 @@ public:
         open_ = false;
     }
 
+    // Keys go to the platform's key queue (the sink the platform passes):
+    // the page's listener queues them as they come, whether or not a wait is
+    // in progress.
     void wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
               KeySink&) override {
         const bool keyWait = request.kind == WaitKind::Key;
@@ -223,10 +226,9 @@ public:
             else endProcess(0);
             return;
         }
-        korvanda_js_wait_begins(keyWait);
+        korvanda_js_wait_begins();
         present(frame, palette, keyWait);
         if (keyWait) {
-            // The listener queues keys straight into the platform's queue.
             while (!keyQueued()) korvanda_js_sleep(-1.0, 1);
             return;
         }
