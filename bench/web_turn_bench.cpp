@@ -3,13 +3,17 @@
 // the same keys with the same start time in chromium). A turn: pick and
 // highlight a waterway, read a two-letter wrong answer with its echo, show
 // the verdict and the key prompt, take the key, paint the waterway back.
+// With presenting, every wait also converts the frame to ARGB as the SDL
+// window does before it uploads it (the upload itself is not timed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/backends/headless_backend.h"
+#include "platform/graphics.h"
 #include "replay/replay.h"
 
 namespace {
@@ -32,12 +36,19 @@ std::string turnScript() {
 
 void BM_NameModeTurn(benchmark::State& state) {
     const std::vector<KeyPress> keys = parseKeyScript(turnScript());
+    const bool presenting = state.range(1) != 0;
     ReplayOptions options;
     options.seed = kSeed;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
     for (auto _ : state) {
         std::vector<std::chrono::steady_clock::time_point> keyWaits;
         keyWaits.reserve(kWaitsBeforeTurns + kWaitsPerTurn * kTurns + 8);
         const ReplayResult result = runReplay(keys, options, [&](const CapturedFrame& frame) {
+            if (frame.kind == FrameKind::Final) return;
+            if (presenting) {
+                convertFrameToArgb(frame.pixels, frame.palette, argb);
+                benchmark::DoNotOptimize(argb.data());
+            }
             if (frame.kind == FrameKind::Key) keyWaits.push_back(std::chrono::steady_clock::now());
         });
         const auto first = static_cast<std::size_t>(state.range(0));
@@ -52,6 +63,9 @@ void BM_NameModeTurn(benchmark::State& state) {
     }
 }
 // A fixed count: each run costs far more real time than the turns it times.
-BENCHMARK(BM_NameModeTurn)->Arg(0)->Arg(kTimedTurns)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameModeTurn)
+    ->ArgsProduct({{0, kTimedTurns}, {0, 1}})
+    ->ArgNames({"from", "presenting"})
+    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -96,15 +96,23 @@ async function idleCpu(browser, url) {
   return busy * 1000;
 }
 
+// The desktop's turn from bench/web_turn_bench: medians in ms, keyed by
+// "from:presenting" (first timed turn, 0 or 1).
 function desktopTurns() {
   if (!turnBench) return null;
-  const run = spawnSync(turnBench, ['--benchmark_format=json', '--benchmark_repetitions=5',
+  const run = spawnSync(turnBench, ['--benchmark_format=json', '--benchmark_repetitions=3',
     '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`${turnBench} failed: ${run.stderr}`);
   const medians = JSON.parse(run.stdout).benchmarks.filter((b) => b.aggregate_name === 'median');
-  if (medians.length !== 2 || medians.some((b) => b.error_occurred)) throw new Error(`${turnBench}: ${run.stdout}`);
   const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
-  return medians.map((b) => b.real_time * toMs[b.time_unit]);
+  const figures = {};
+  for (const b of medians) {
+    if (b.error_occurred) throw new Error(`${turnBench}: ${b.error_message}`);
+    const from = /from:(\d+)/.exec(b.run_name)[1];
+    const presenting = /presenting:(\d)/.exec(b.run_name)[1];
+    figures[`${from}:${presenting}`] = b.real_time * toMs[b.time_unit];
+  }
+  return figures;
 }
 
 const server = await startServer(siteDir);
@@ -124,15 +132,17 @@ try {
 
   const turns = await browserTurns(browser, server.url);
   const native = desktopTurns();
-  ['turns 1-' + TURNS, `turns ${TURNS + 1}-${2 * TURNS}`].forEach((label, i) => {
+  [0, TURNS].forEach((from, i) => {
     const t = turns[i];
-    let line = `name-mode turn (${label}): chromium ${t.busyMs.toFixed(3)} ms computing, ` +
-      `${t.totalMs.toFixed(3)} ms with presenting its ${t.waits} frames`;
+    console.log(`name-mode turn, turns ${from + 1}-${from + TURNS}: chromium ${t.busyMs.toFixed(3)} ms ` +
+      `computing, ${t.totalMs.toFixed(3)} ms with presenting its ${t.waits} frames`);
     if (native) {
-      line += `; desktop headless ${native[i].toFixed(3)} ms; ratio ${(t.busyMs / native[i]).toFixed(2)}x ` +
-        `computing, ${(t.totalMs / native[i]).toFixed(2)}x with presenting (target within 2x)`;
+      const bare = native[`${from}:0`];
+      const presented = native[`${from}:1`];
+      console.log(`  desktop (headless): ${bare.toFixed(3)} ms computing, ${presented.toFixed(3)} ms with ` +
+        `converting each frame as the SDL window does; chromium/desktop ${(t.busyMs / bare).toFixed(2)}x ` +
+        `computing, ${(t.totalMs / presented).toFixed(2)}x with presenting (target within 2x)`);
     }
-    console.log(line);
   });
 } finally {
   await browser.close();
