@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "map/picture_buffers.h"
+#include "platform/picture_buffers.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "map/picture_buffers.h"
+#include "platform/picture_buffers.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "map/picture_buffers.h"
+#include "platform/picture_buffers.h"
 #include "platform/data_files.h"
 #include "platform/process.h"
 #include "screenkit/screenkit.h"

@@ -36,7 +36,7 @@ if(KORVANDA_FUZZ)
   korvanda_add_fuzzer(map_picture_fuzz
     ${CMAKE_CURRENT_LIST_DIR}/map_picture_fuzz.cpp
     ${PROJECT_SOURCE_DIR}/src/map/map_picture.cpp
-    ${PROJECT_SOURCE_DIR}/src/map/picture_buffers.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/picture_buffers.cpp
     ${PROJECT_SOURCE_DIR}/src/screenkit/screenkit.cpp
     ${PROJECT_SOURCE_DIR}/src/shell/quiz_state.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/graphics.cpp

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "map/picture_buffers.h"
+#include "platform/picture_buffers.h"
 #include "platform/display_backend.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"

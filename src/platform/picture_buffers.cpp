@@ -1,4 +1,4 @@
-#include "map/picture_buffers.h"
+#include "platform/picture_buffers.h"
 
 #include <algorithm>
 #include <new>
