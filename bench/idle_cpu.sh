@@ -16,25 +16,11 @@ for tool in Xvfb xdotool /usr/bin/import; do
     command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-korvanda_pid=
-cleanup() {
-    [[ -n $korvanda_pid ]] && kill "$korvanda_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../tests/xvfb/xvfb_session.sh
+source "$here/../tests/xvfb/xvfb_session.sh"
 die() { echo "$*" >&2; exit 1; }
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || die "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb || die "Xvfb did not start"
 
 (cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
     </dev/null >/dev/null 2>&1) &

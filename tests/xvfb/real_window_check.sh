@@ -20,15 +20,8 @@ pixels="/usr/bin/python3 $here/screen_pixels.py"
 # Colours of the default palette as the window shows them.
 readonly LIGHT_BLUE=5555FF LIGHT_CYAN=55FFFF YELLOW=FFFF55 WHITE=FFFFFF
 
-work=$(mktemp -d)
-xvfb_pid=
-korvanda_pid=
-cleanup() {
-    [[ -n $korvanda_pid ]] && kill "$korvanda_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=xvfb_session.sh
+source "$here/xvfb_session.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit $SKIP; }
@@ -45,23 +38,6 @@ need_x_tools() {
     /usr/bin/python3 -c 'import PIL' 2>/dev/null || skip "python3-pil is not installed"
 }
 
-# Starts Xvfb on a display it picks itself (-displayfd), so parallel runs
-# never collide; exports DISPLAY once the server accepts connections.
-start_xvfb() {
-    local fd_file=$work/display
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fd_file" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if [[ -s $fd_file ]]; then
-            export DISPLAY=":$(head -n 1 "$fd_file")"
-            return
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.1
-    done
-    fail "Xvfb gave no display number"
-}
 
 # In a sanitizer build the leak check at exit reports what the libraries
 # behind SDL (D-Bus, Mesa's shader compiler) keep until the end, and turns the
@@ -154,7 +130,7 @@ expect_exit_1() {
 
 check_window() {
     need_x_tools
-    start_xvfb
+    start_xvfb || fail "Xvfb did not start"
     start_korvanda
     find_window
     wait_until "the title" title_shown
@@ -185,7 +161,7 @@ check_window() {
 check_find() {
     [[ -f $data_dir/can.bgi ]] || skip "no map picture $data_dir/can.bgi yet"
     need_x_tools
-    start_xvfb
+    start_xvfb || fail "Xvfb did not start"
     start_korvanda
     find_window
     wait_until "the title" title_shown
@@ -231,7 +207,7 @@ expect_prompt_exit_0() {
 
 check_close() {
     need_x_tools
-    start_xvfb
+    start_xvfb || fail "Xvfb did not start"
 
     start_korvanda
     find_window

@@ -1,0 +1,31 @@
+# Sourced by the scripts that run korvanda under Xvfb: a work directory, the
+# two processes to stop on exit, and the X server itself.
+work=$(mktemp -d)
+xvfb_pid=
+korvanda_pid=
+xvfb_session_cleanup() {
+    [[ -n $korvanda_pid ]] && kill "$korvanda_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap xvfb_session_cleanup EXIT
+
+# Starts Xvfb on a display it picks itself (-displayfd), so parallel runs
+# never collide; exports DISPLAY once the server accepts connections.
+# Returns 1, with the server's own words on stderr, when it does not start.
+start_xvfb() {
+    local fd_file=$work/display
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fd_file" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if [[ -s $fd_file ]]; then
+            export DISPLAY=":$(head -n 1 "$fd_file")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$work/xvfb.log" >&2
+    return 1
+}
