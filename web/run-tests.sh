@@ -35,7 +35,7 @@ export KORVANDA_SITE=$web_build/site
 export KORVANDA_REPLAY=$native_build/tools/korvanda-replay
 export KORVANDA_DATA=$root/data
 echo "== browser edition: end-to-end test in headless chromium"
-node --test --test-concurrency=1 korvanda.test.mjs
+node --test korvanda.test.mjs
 
 echo "== browser edition: figures"
 KORVANDA_TURN_BENCH=$bench_binary node measure.mjs
