@@ -113,6 +113,7 @@ TEST_P(MapValidatorEntry, HighlightAndRestoreFitThePicture) {
     EXPECT_TRUE(r.seedsReachedWrongly.empty()) << names(r.seedsReachedWrongly);
     EXPECT_TRUE(r.leakingClosers.empty()) << segments(r.leakingClosers);
     EXPECT_TRUE(r.dryCrossings.empty()) << segments(r.dryCrossings);
+    EXPECT_EQ(r.riverPixelsContrasting, r.riverPixelsBesideLand) << "lowest " << r.lowestContrast << ":1";
     if (waterwayKind(waterwayShapes[static_cast<std::size_t>(i)]) == WaterwayKind::EnclosedWater) {
         EXPECT_EQ(r.lakeWaterMissed, 0) << "of " << r.lakeWaterPixels;
         EXPECT_GE(r.yellowPixels, 20);
@@ -218,4 +219,73 @@ TEST_F(MapValidator, ChecksFindARestoreThatLeavesPixelsBehind) {
     const auto r = map_checks::checkEntry(indexOf("lake erie"), picture_, map_checks::catalogueLines());
     EXPECT_FALSE(r.restoredExactly);
     EXPECT_EQ(r.pixelsRestoredWrong, 1);
+}
+
+// The picture as a whole and name mode played over it.
+
+TEST_F(MapValidator, NameModeThroughEveryEntryKeepsEachHighlightAndRestoreExact) {
+    const auto faults = map_checks::nameModeFaults(picture_);
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << all;
+    EXPECT_EQ(screenPixels(), picture_);  // the check leaves the picture on the screen
+}
+
+TEST_F(MapValidator, EveryRiverStandsOutWhenHighlightedAndShoresStandOutOnEveryLand) {
+    const auto lines = map_checks::catalogueLines();
+    int beside = 0, contrasting = 0;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const auto r = map_checks::checkEntry(i, picture_, lines);
+        beside += r.riverPixelsBesideLand;
+        contrasting += r.riverPixelsContrasting;
+        if (r.riverPixelsBesideLand) EXPECT_GE(r.lowestContrast, 3.0) << waterwayNames[static_cast<std::size_t>(i)];
+    }
+    EXPECT_GT(beside, 1000);  // the rivers' pixels were measured, not skipped
+    EXPECT_EQ(contrasting, beside);
+    const auto whole = map_checks::checkPicture(picture_, lines);
+    EXPECT_TRUE(whole.faintLandColours.empty());
+}
+
+TEST(MapContrast, RatiosFollowRelativeLuminance) {
+    EXPECT_NEAR(map_checks::contrastRatio(63, 0), 21.0, 1e-9);    // white on black
+    EXPECT_NEAR(map_checks::contrastRatio(62, 63), 1.07, 0.005);  // yellow on white
+    EXPECT_NEAR(map_checks::contrastRatio(62, 23), 1.12, 0.005);  // yellow on pale green
+    EXPECT_NEAR(map_checks::contrastRatio(0, 56), 2.82, 0.005);   // black on dark grey
+    EXPECT_EQ(map_checks::contrastRatio(20, 62), map_checks::contrastRatio(62, 20));
+}
+
+TEST_F(MapValidator, ChecksFindARiverOnPaleLand) {
+    // A pale land pixel right beside red river's stroke.
+    const int red = indexOf("red river");
+    const ScreenPoint end = waterwayShapes[static_cast<std::size_t>(red)].strokes[0].front();
+    paintAltered({{{end.x + 1, end.y + 3}, 1}});
+    const auto r = map_checks::checkEntry(red, picture_, map_checks::catalogueLines());
+    EXPECT_LT(r.riverPixelsContrasting, r.riverPixelsBesideLand);
+    EXPECT_LT(r.lowestContrast, 1.2);
+}
+
+TEST_F(MapValidator, ChecksFindALandColourThatBlackShoresVanishOn) {
+    Palette palette = currentPalette();
+    palette[13] = 1;  // the banks' index made dark blue
+    const auto faint = map_checks::landColoursFaintAgainstBlack(picture_, palette);
+    EXPECT_EQ(faint, std::vector<int>{13});
+}
+
+TEST_F(MapValidator, ChecksFindAScoreLineThatBreaksTheMap) {
+    // The cartouche's frame opened where the arctic ocean lies below it:
+    // the ocean's fill runs into the box and the score line's white erase
+    // then changes what later highlights paint.
+    std::vector<std::pair<ScreenPoint, int>> opening;
+    for (int x = map_checks::kCartoucheLeft + 1; x < map_checks::kCartoucheRight && opening.size() < 3; ++x)
+        if (at(picture_, x, map_checks::kCartoucheBottom + 1) == 15) opening.push_back({{x, map_checks::kCartoucheBottom}, 15});
+    ASSERT_EQ(opening.size(), 3u);
+    paintAltered(opening);
+    EXPECT_FALSE(map_checks::nameModeFaults(picture_).empty());
+}
+
+TEST_F(MapValidator, ChecksFindAScoreLineOverLand) {
+    paintAltered({{{300, 24}, 2}});  // a land pixel in the score line's box
+    const auto faults = map_checks::nameModeFaults(picture_);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("not white"), std::string::npos) << faults[0];
 }

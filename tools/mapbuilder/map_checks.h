@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,13 +20,33 @@
 
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
+#include "modes/name_mode.h"
 #include "platform/graphics.h"
+#include "shell/quiz_state.h"
 
 namespace map_checks {
 
 constexpr int kPictureBottom = 364;  // last row of the picture; rows below are black
-constexpr std::uint8_t kBlack = 0, kYellow = 14, kWhite = 15;
+constexpr std::uint8_t kBlack = 0, kLightBlue = 9, kYellow = 14, kWhite = 15;
 constexpr int kMinPainted = 20;  // the least a highlight may paint to be seen
+constexpr int kMinFill = 30;     // the least a fill may cover, where its water allows
+constexpr double kMinContrast = 3.0;  // graphical objects against what they stand on
+
+// The score line of name mode, drawn at (220,20) in the 8x8 font. Its widest
+// text is "SCORE = -32768 NO. TRIED = -32768" (33 characters), once the
+// 16-bit counts have wrapped; "SCORE = 32767 NO. TRIED = 32767" before.
+constexpr int kScoreLeft = 220, kScoreTop = 20, kScoreRight = 220 + 33 * 8 - 1, kScoreBottom = 27;
+inline bool inScoreBox(int x, int y) {
+    return x >= kScoreLeft && x <= kScoreRight && y >= kScoreTop && y <= kScoreBottom;
+}
+// The map's cartouche: a white label box with a black frame that holds the
+// map's title and the score line, so no fill ever reaches the score line and
+// the score line never cuts a shore. The builder draws it; these are the
+// frame's outer edges.
+constexpr int kCartoucheLeft = 212, kCartoucheTop = 0, kCartoucheRight = 491, kCartoucheBottom = 34;
+inline bool inCartouche(int x, int y) {
+    return x >= kCartoucheLeft && x <= kCartoucheRight && y >= kCartoucheTop && y <= kCartoucheBottom;
+}
 
 // Highlights that legitimately contain other entries' seeds: a whole ocean
 // holds the straits and gulfs that open onto it.
@@ -136,6 +158,67 @@ inline int sideOf(const Segment& s, double x, double y) {
     return cross > 0 ? 1 : cross < 0 ? -1 : 0;
 }
 
+// Relative luminance of an EGA colour code (bits rgbRGB), as WCAG 2.1
+// defines it, and the contrast ratio of two codes.
+inline double luminance(std::uint8_t code) {
+    auto channel = [code](int high, int low) {
+        const double c = ((((code >> high) & 1) ? 0xAA : 0) + (((code >> low) & 1) ? 0x55 : 0)) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(2, 5) + 0.7152 * channel(1, 4) + 0.0722 * channel(0, 3);
+}
+inline double contrastRatio(std::uint8_t codeA, std::uint8_t codeB) {
+    const double a = luminance(codeA), b = luminance(codeB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+inline double indexContrast(const Palette& palette, std::uint8_t a, std::uint8_t b) {
+    return contrastRatio(palette[a], palette[b]);
+}
+
+// Land is every colour of the picture but water, shores and rivers; yellow
+// and light blue only ever come from a highlight.
+inline bool isLand(std::uint8_t c) { return c != kBlack && c != kWhite && c != kYellow && c != kLightBlue; }
+
+// Land colours of the picture that a black shore or river does not stand
+// out on.
+inline std::vector<int> landColoursFaintAgainstBlack(const Framebuffer& picture, const Palette& palette) {
+    std::array<bool, kPaletteSize> used{};
+    for (int y = 0; y <= kPictureBottom; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) used[at(picture, x, y)] = true;
+    std::vector<int> faint;
+    for (int c = 0; c < kPaletteSize; ++c)
+        if (used[static_cast<std::size_t>(c)] && isLand(static_cast<std::uint8_t>(c)) &&
+            indexContrast(palette, static_cast<std::uint8_t>(c), kBlack) < kMinContrast)
+            faint.push_back(c);
+    return faint;
+}
+
+// 8-connected pieces of a set of pixels.
+inline int pieces(const std::vector<std::uint8_t>& mark) {
+    std::vector<std::uint8_t> seen(mark.size(), 0);
+    int count = 0;
+    std::vector<int> stack;
+    for (std::size_t k = 0; k < mark.size(); ++k) {
+        if (!mark[k] || seen[k]) continue;
+        ++count;
+        seen[k] = 1;
+        stack.push_back(static_cast<int>(k));
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            const int px = p % kScreenWidth, py = p / kScreenWidth;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = px + dx, y = py + dy;
+                    if (!onScreen(x, y)) continue;
+                    const auto q = static_cast<std::size_t>(y * kScreenWidth + x);
+                    if (mark[q] && !seen[q]) seen[q] = 1, stack.push_back(static_cast<int>(q));
+                }
+        }
+    }
+    return count;
+}
+
 // Paints the picture the way a mode does: a cleared screen, then the map.
 using PaintPicture = std::function<void()>;
 
@@ -169,6 +252,14 @@ struct EntryResult {
     std::vector<Segment> dryCrossings;          // closers or accents over non-water pixels
     int lakeWaterPixels = 0;                    // enclosed lakes: the lake's whole water
     int lakeWaterMissed = 0;                    // of it, left out of the fill
+    int riverPixelsBesideLand = 0;              // highlighted stroke pixels with land beside them
+    int riverPixelsContrasting = 0;             // of them, at 3:1 or more against all that land
+    double lowestContrast = 0;                  // the lowest ratio among them (0 when none)
+    ScreenPoint faintestPixel{};
+    int strokePieces = 0;                       // pieces the strokes make by themselves
+    int highlightPieces = 0;                    // pieces the yellow of the highlight makes
+    std::vector<ScreenPoint> pockets;           // a pixel of each white pocket inside the highlight
+    int pocketPixels = 0;
     std::vector<std::string> faults;            // every failed check, in words
 };
 
@@ -209,6 +300,77 @@ inline std::vector<ScreenPoint> lakeWater(const Framebuffer& f, ScreenPoint seed
             }
     }
     return water;
+}
+
+// 4-connected pieces of the pixels `take` accepts, each as its pixel list;
+// pieces larger than `largest` are given only as far as that.
+template <class Take>
+inline std::vector<std::vector<ScreenPoint>> regions(const Framebuffer& f, Take take, std::size_t largest,
+                                                     bool diagonals = false) {
+    const int bottom = kPictureBottom;
+    std::vector<std::uint8_t> seen(f.size(), 0);
+    std::vector<std::vector<ScreenPoint>> out;
+    for (int y0 = 0; y0 <= bottom; ++y0)
+        for (int x0 = 0; x0 < kScreenWidth; ++x0) {
+            const auto k0 = static_cast<std::size_t>(y0 * kScreenWidth + x0);
+            if (seen[k0] || !take(x0, y0)) continue;
+            std::vector<ScreenPoint> piece, stack{{x0, y0}};
+            seen[k0] = 1;
+            bool big = false;
+            while (!stack.empty()) {
+                const ScreenPoint p = stack.back();
+                stack.pop_back();
+                if (piece.size() < largest) piece.push_back(p);
+                else big = true;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+                    if (dx && dy && !diagonals) continue;
+                    const int x = p.x + dx, y = p.y + dy;
+                    if (!onScreen(x, y) || y > bottom) continue;
+                    const auto k = static_cast<std::size_t>(y * kScreenWidth + x);
+                    if (seen[k] || !take(x, y)) continue;
+                    seen[k] = 1;
+                    stack.push_back({x, y});
+                }
+            }
+            if (!big) out.push_back(std::move(piece));
+        }
+    return out;
+}
+
+// White pockets inside a highlight: pieces of water left white that only
+// black shore parts from the yellow, and that the yellow mostly surrounds
+// (a lake keeps land round it), so the highlight shows a white speck or
+// lagoon inside it. The cartouche is no pocket.
+constexpr int kPocketReach = 2;          // how far round a pocket to look
+constexpr std::size_t kPocketMax = 400;  // larger white water is a body of its own
+inline std::vector<ScreenPoint> pocketsIn(const Framebuffer& lit, int* pixels) {
+    std::vector<ScreenPoint> found;
+    auto white = [&](int x, int y) { return at(lit, x, y) == kWhite && !inCartouche(x, y); };
+    std::vector<std::uint8_t> mark(lit.size(), 0);  // 1 the piece, 2 a pixel round it already counted
+    for (const auto& piece : regions(lit, white, kPocketMax)) {
+        for (ScreenPoint p : piece) mark[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = 1;
+        int yellow = 0, other = 0;
+        std::vector<std::size_t> round;
+        for (ScreenPoint p : piece)
+            for (int dy = -kPocketReach; dy <= kPocketReach; ++dy)
+                for (int dx = -kPocketReach; dx <= kPocketReach; ++dx) {
+                    const int x = p.x + dx, y = p.y + dy;
+                    if (!onScreen(x, y) || y > kPictureBottom) continue;
+                    const auto k = static_cast<std::size_t>(y * kScreenWidth + x);
+                    if (mark[k]) continue;
+                    mark[k] = 2;
+                    round.push_back(k);
+                    if (lit[k] == kYellow) ++yellow;
+                    else if (lit[k] != kBlack) ++other;
+                }
+        for (ScreenPoint p : piece) mark[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = 0;
+        for (std::size_t k : round) mark[k] = 0;
+        if (yellow > other) {
+            found.push_back(piece.front());
+            *pixels += static_cast<int>(piece.size());
+        }
+    }
+    return found;
 }
 
 // Line pixels of the catalogue, found once with the platform's line routine.
@@ -281,6 +443,28 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
     }
     r.yellowPixels = static_cast<int>(std::count(lit.begin(), lit.end(), kYellow));
     if (r.landPixelsChanged) fault("highlight changes " + std::to_string(r.landPixelsChanged) + " land pixels");
+
+    // A highlighted river stands out against every land pixel beside it.
+    const Palette& palette = currentPalette();
+    for (ScreenPoint p : lines.strokePixels[e]) {
+        if (at(lit, p.x, p.y) != kYellow) continue;
+        double lowest = 1e9;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && onScreen(p.x + dx, p.y + dy) && isLand(at(lit, p.x + dx, p.y + dy)))
+                    lowest = std::min(lowest, indexContrast(palette, kYellow, at(lit, p.x + dx, p.y + dy)));
+        if (lowest > 1e8) continue;
+        ++r.riverPixelsBesideLand;
+        r.riverPixelsContrasting += lowest >= kMinContrast;
+        if (r.lowestContrast == 0 || lowest < r.lowestContrast) r.lowestContrast = lowest, r.faintestPixel = p;
+    }
+    if (r.riverPixelsContrasting < r.riverPixelsBesideLand) {
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", r.lowestContrast);
+        fault(std::to_string(r.riverPixelsBesideLand - r.riverPixelsContrasting) + " of " +
+              std::to_string(r.riverPixelsBesideLand) + " river pixels under 3:1 against the land beside them, lowest " +
+              ratio + ":1 at " + pointText(r.faintestPixel));
+    }
 
     // At least 20 pixels; a river paints its strokes, every pixel of them.
     // Two of the catalogue's rivers (slave, st. john) have strokes of only
@@ -365,6 +549,205 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
         restoreScreen(picture);
     }
     return r;
+}
+
+// Where a river stroke ends in a lake or the sea, the stroke's end touches
+// that water: one of the end pixel's neighbours is in the water's fill.
+struct RiverMouth {
+    std::string_view river;
+    ScreenPoint end;
+    std::string_view water;
+    std::string_view place;
+};
+inline const std::vector<RiverMouth>& riverMouths() {
+    static const std::vector<RiverMouth> mouths = {
+        {"albany river", {453, 275}, "james bay", "Fort Albany"},
+        {"athabaska river", {300, 227}, "lake athabaska", "its delta"},
+        {"churchill river", {374, 220}, "hudson bay", "Churchill"},
+        {"columbia river", {208, 317}, "pacific ocean", "Astoria"},
+        {"fraser river", {223, 291}, "strait of georgia", "Vancouver"},
+        {"mackenzie river", {279, 201}, "great slave lake", "its outflow at Fort Providence"},
+        {"mackenzie river", {251, 115}, "arctic ocean", "its delta on the Beaufort Sea"},
+        {"nelson river", {360, 265}, "lake winnipeg", "its outflow at Warren Landing"},
+        {"nelson river", {383, 231}, "hudson bay", "Port Nelson"},
+        {"niagara river", {481, 345}, "lake erie", "Buffalo"},
+        {"niagara river", {485, 341}, "lake ontario", "Niagara-on-the-Lake"},
+        {"red river", {366, 299}, "lake winnipeg", "its delta at Netley Marsh"},
+        {"saskatchewan river", {353, 271}, "lake winnipeg", "Grand Rapids"},
+        {"severn river", {403, 240}, "hudson bay", "Fort Severn"},
+        {"slave river", {296, 207}, "great slave lake", "Fort Resolution"},
+        {"st. john river", {549, 302}, "atlantic ocean", "Saint John, on the Bay of Fundy"},
+        {"st. lawrence river", {497, 328}, "lake ontario", "Kingston"},
+        {"saguenay river", {519, 283}, "st. lawrence river", "Tadoussac"},
+    };
+    return mouths;
+}
+
+// Parts of a lake that its fill must reach: the basins and arms that the
+// picture must keep joined to the lake (at the Narrows and the like).
+struct LakePart {
+    std::string_view water;
+    ScreenPoint point;
+    std::string_view what;
+};
+inline const std::vector<LakePart>& lakeParts() {
+    static const std::vector<LakePart> parts = {
+        {"lake manitoba", {351, 283}, "north basin"},
+        {"lake manitoba", {355, 293}, "south basin"},
+        {"lake winnipeg", {362, 287}, "south basin"},
+        {"lake winnipeg", {358, 272}, "north basin"},
+        {"great slave lake", {306, 196}, "East Arm"},
+    };
+    return parts;
+}
+
+// Small things on the picture: land or water under kMinSpeck pixels that
+// the catalogue does not need (no seed, closer or accent on it, no stroke
+// through it).
+constexpr std::size_t kMinSpeck = 4;
+struct Speck {
+    ScreenPoint at;
+    int pixels = 0;
+    bool water = false;
+};
+
+// What the picture as a whole must give the quiz, beyond each entry on its own.
+struct PictureResult {
+    std::vector<int> faintLandColours;   // land colours under 3:1 against black
+    std::vector<Speck> specks;
+    std::vector<std::string> faults;
+};
+
+inline std::vector<Speck> specksOn(const Framebuffer& picture, const CatalogueLines& lines) {
+    std::vector<std::uint8_t> needed(picture.size(), 0);
+    auto need = [&](ScreenPoint p) {
+        if (onScreen(p.x, p.y)) needed[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = 1;
+    };
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        for (ScreenPoint s : seedsOf(i)) need(s);
+        for (ScreenPoint p : lines.strokePixels[static_cast<std::size_t>(i)]) need(p);
+        for (const auto& [segment, pixels] : lines.crossings[static_cast<std::size_t>(i)])
+            for (ScreenPoint p : pixels) need(p);
+    }
+    auto isNeeded = [&](const std::vector<ScreenPoint>& piece) {
+        return std::any_of(piece.begin(), piece.end(), [&](ScreenPoint p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (onScreen(p.x + dx, p.y + dy) && needed[static_cast<std::size_t>((p.y + dy) * kScreenWidth + p.x + dx)])
+                        return true;
+            return false;
+        });
+    };
+    std::vector<Speck> out;
+    auto water = [&](int x, int y) { return at(picture, x, y) == kWhite && !inCartouche(x, y); };
+    auto land = [&](int x, int y) { return at(picture, x, y) != kWhite && !inCartouche(x, y); };
+    for (const auto& piece : regions(picture, water, kMinSpeck))
+        if (piece.size() < kMinSpeck && !isNeeded(piece)) out.push_back({piece.front(), static_cast<int>(piece.size()), true});
+    for (const auto& piece : regions(picture, land, kMinSpeck, true))
+        if (piece.size() < kMinSpeck && !isNeeded(piece)) out.push_back({piece.front(), static_cast<int>(piece.size()), false});
+    return out;
+}
+
+// Highlights the entry on the picture, which is on the screen, reports
+// whether `p` turned yellow, and paints the picture back.
+inline bool highlightReaches(int entry, ScreenPoint p, const Framebuffer& picture) {
+    drawWaterway(entry, DrawPass::Highlight);
+    const bool reached = getpixel(p.x, p.y) == kYellow;
+    restoreScreen(picture);
+    return reached;
+}
+
+inline bool strokeEndsAt(int entry, ScreenPoint end) {
+    for (const Polyline& p : shape(entry).strokes)
+        if (p.front() == end || p.back() == end) return true;
+    return false;
+}
+
+// The checks of the picture as a whole; the picture must be on the screen,
+// and stays there.
+inline PictureResult checkPicture(const Framebuffer& picture, [[maybe_unused]] const CatalogueLines& lines) {
+    PictureResult r;
+    r.faintLandColours = landColoursFaintAgainstBlack(picture, currentPalette());
+    for (int c : r.faintLandColours) r.faults.push_back("land colour " + std::to_string(c) + " is under 3:1 against black");
+
+    return r;
+}
+
+// Name mode played over the map: every entry highlighted, judged (the score
+// line drawn at (220,20) as the mode draws it, after several verdicts and
+// with counts that reach the widest text) and restored. Each highlight must
+// equal the entry's highlight on a fresh picture, as find mode shows it,
+// outside the score line's box; each Restore must give the picture back
+// there; the score line must stand on white only and no pass may touch it.
+// The picture must be on the screen, and is there again at the end.
+inline std::vector<std::string> nameModeFaults(const Framebuffer& picture) {
+    std::vector<std::string> faults;
+    std::vector<Framebuffer> found;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        drawWaterway(i, DrawPass::Highlight);
+        found.push_back(screenPixels());
+        restoreScreen(picture);
+    }
+    for (int y = kScoreTop; y <= kScoreBottom; ++y)
+        for (int x = kScoreLeft; x <= kScoreRight; ++x)
+            if (at(picture, x, y) != kWhite) {
+                faults.push_back("the score line's box is not white at " + pointText({x, y}));
+                y = kScoreBottom + 1;
+                break;
+            }
+    QuizState& state = quizState();
+    const QuizState saved = state;
+    state.score = 32750;
+    state.tries = 32760;  // the counts reach 32767 and wrap, the widest text of all
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    auto differsOutsideBox = [](const Framebuffer& a, const Framebuffer& b) {
+        int n = 0;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) n += !inScoreBox(x, y) && at(a, x, y) != at(b, x, y);
+        return n;
+    };
+    auto boxChanged = [](const Framebuffer& a, const Framebuffer& b) {
+        for (int y = kScoreTop; y <= kScoreBottom; ++y)
+            for (int x = kScoreLeft; x <= kScoreRight; ++x)
+                if (at(a, x, y) != at(b, x, y)) return true;
+        return false;
+    };
+    // Four verdicts first, on entries whose fills run near the box, then
+    // every entry in turn.
+    std::vector<int> order = {indexOf("arctic ocean"), indexOf("davis strait"), indexOf("arctic ocean"), indexOf("hudson bay")};
+    for (int i = 0; i < kWaterwayCount; ++i) order.push_back(i);
+    for (std::size_t turn = 0; turn < order.size(); ++turn) {
+        const int i = order[turn];
+        const std::string name(waterwayNames[static_cast<std::size_t>(i)]);
+        const Framebuffer before = screenPixels();
+        drawWaterway(i, DrawPass::Highlight);
+        const Framebuffer lit = screenPixels();
+        if (const int n = differsOutsideBox(lit, found[static_cast<std::size_t>(i)]))
+            faults.push_back(name + ", turn " + std::to_string(turn + 1) + ": highlight differs from find mode's in " +
+                             std::to_string(n) + " pixels");
+        if (boxChanged(before, lit)) faults.push_back(name + ": the highlight paints inside the score line's box");
+        showScoreLine(turn % 3 == 0);
+        const Framebuffer judged = screenPixels();
+        drawWaterway(i, DrawPass::Restore);
+        const Framebuffer back = screenPixels();
+        if (const int n = differsOutsideBox(back, picture))
+            faults.push_back(name + ", turn " + std::to_string(turn + 1) + ": Restore leaves " + std::to_string(n) +
+                             " pixels changed");
+        if (boxChanged(judged, back)) faults.push_back(name + ": the Restore pass paints inside the score line's box");
+    }
+    // Only the score line's own colours in its box: white and light red.
+    const Framebuffer last = screenPixels();
+    for (int y = kScoreTop; y <= kScoreBottom; ++y)
+        for (int x = kScoreLeft; x <= kScoreRight; ++x)
+            if (at(last, x, y) != kWhite && at(last, x, y) != 12) {
+                faults.push_back("the score line's box holds colour " + std::to_string(at(last, x, y)) + " at " +
+                                 pointText({x, y}));
+                y = kScoreBottom + 1;
+                break;
+            }
+    state = saved;
+    restoreScreen(picture);
+    return faults;
 }
 
 // Rows below the picture that are not black (the fills rely on them).

@@ -4,6 +4,9 @@
 //       writes every stroke, accent stroke, closing segment and seed of the
 //       catalogue with the pixels the platform's line routine sets for it, so
 //       the raster stage edits exactly the pixels the highlighter draws.
+//   mapbuilder --check can.bgi
+//       runs the map checks on a picture file and prints its figures;
+//       --frames DIR also writes every entry's highlight as DIR/NN.png.
 //   mapbuilder --raster RASTER --palette PALETTE --out can.bgi [--png PNG]
 //       takes the raster stage's 640x365 palette indices, draws every river
 //       stroke in black with the platform's line routine, encodes the five
@@ -22,6 +25,7 @@
 
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
+#include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
@@ -33,6 +37,7 @@ constexpr int kRight = 640;   // strip blocks are `right` pixels wide
 constexpr int kBottom = 364;  // five strips of s + 1 = 74 rows
 constexpr int kStep = (kBottom + 1) / kMapStripCount;
 constexpr int kRasterRows = kBottom + 1;
+constexpr int kTitleTop = 8;  // the title's rows, 8..15, clear of the score line's 20..27
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "mapbuilder: " << message << "\n";
@@ -75,6 +80,11 @@ void dumpLines(const std::string& path) {
         if (s.fillSeed) item(i, "seed", std::span(&*s.fillSeed, 1), {*s.fillSeed});
         if (s.restoreFillSeed) item(i, "rseed", std::span(&*s.restoreFillSeed, 1), {*s.restoreFillSeed});
     }
+    // The cartouche's frame, corner to corner: the raster stage keeps the
+    // map out of it.
+    const ScreenPoint box[] = {{map_checks::kCartoucheLeft, map_checks::kCartoucheTop},
+                               {map_checks::kCartoucheRight, map_checks::kCartoucheBottom}};
+    out << -1 << '\t' << "cartouche" << '\t' << "cartouche" << '\t' << pointList(box) << '\t' << '\n';
     if (!out) fail("cannot write " + path);
 }
 
@@ -125,6 +135,11 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     for (const WaterwayShape& s : waterwayShapes)
         for (const Polyline& p : s.strokes)
             for (std::size_t k = 1; k < p.size(); ++k) line(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
+    // The map's title in the cartouche, above the score line's rows.
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    const std::string title = "THE WATERWAYS OF CANADA";
+    const int centre = (map_checks::kCartoucheLeft + map_checks::kCartoucheRight + 1) / 2;
+    outtextxy(centre - textwidth(title) / 2, kTitleTop, title);
     const Framebuffer& screen = screenPixels();
 
     MapPictureHeader header;
@@ -153,18 +168,54 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     return file;
 }
 
+// Runs every map check on the picture file and prints each entry's result
+// and the figures the map is judged by; returns the number of failures.
 int runChecks(const std::filesystem::path& candidate) {
     const auto results = map_checks::checkAllEntries([&] { drawMapPictureFrom(candidate); });
     int failed = 0;
+    int besideLand = 0, contrasting = 0;
+    double lowest = 0;
+    std::string faintest;
+    std::vector<std::pair<int, int>> painted;
     for (const auto& r : results) {
         std::cout << (r.faults.empty() ? "ok  " : "FAIL") << ' ' << r.index << ' '
                   << waterwayNames[static_cast<std::size_t>(r.index)] << ": paints " << r.pixelsPainted
                   << " px, yellow " << r.yellowPixels << (r.restoredExactly ? ", restored exactly" : "") << '\n';
         for (const auto& f : r.faults) std::cout << "       " << f << '\n';
         failed += !r.faults.empty();
+        besideLand += r.riverPixelsBesideLand;
+        contrasting += r.riverPixelsContrasting;
+        if (r.riverPixelsBesideLand && (lowest == 0 || r.lowestContrast < lowest)) {
+            lowest = r.lowestContrast;
+            faintest = std::string(waterwayNames[static_cast<std::size_t>(r.index)]) + " at " + map_checks::pointText(r.faintestPixel);
+        }
+        painted.push_back({r.pixelsPainted, r.index});
     }
-    std::cout << (kWaterwayCount - failed) << " entries pass, " << failed << " fail\n";
-    return failed;
+    // The picture as a whole, and name mode played over it.
+    clearviewport();
+    drawMapPictureFrom(candidate);
+    const Framebuffer picture = screenPixels();
+    const auto whole = map_checks::checkPicture(picture, map_checks::catalogueLines());
+    const auto played = map_checks::nameModeFaults(picture);
+    std::cout << "picture: " << (whole.faults.empty() ? "ok" : "FAIL") << '\n';
+    for (const auto& f : whole.faults) std::cout << "       " << f << '\n';
+    std::cout << "name mode through every entry: " << (played.empty() ? "ok" : "FAIL") << '\n';
+    for (std::size_t k = 0; k < played.size() && k < 20; ++k) std::cout << "       " << played[k] << '\n';
+    if (played.size() > 20) std::cout << "       ... " << played.size() - 20 << " more\n";
+
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "highlighted river pixels beside land: %d, at 3:1 or more: %d (%.1f %%), lowest %.2f:1",
+                  besideLand, contrasting, besideLand ? 100.0 * contrasting / besideLand : 100.0, lowest);
+    std::cout << figures << " (" << faintest << ")\n";
+    std::sort(painted.begin(), painted.end());
+    std::cout << "smallest highlights (pixels painted):";
+    for (std::size_t k = 0; k < 10; ++k)
+        std::cout << (k ? ", " : " ") << waterwayNames[static_cast<std::size_t>(painted[k].second)] << ' ' << painted[k].first;
+    std::cout << '\n';
+    const int wholeFailed = (whole.faults.empty() ? 0 : 1) + (played.empty() ? 0 : 1);
+    std::cout << (kWaterwayCount - failed) << " entries pass, " << failed << " fail; picture and name-mode checks "
+              << (wholeFailed ? "fail" : "pass") << '\n';
+    return failed + wholeFailed;
 }
 
 }  // namespace
@@ -180,9 +231,27 @@ int main(int argc, char** argv) {
         dumpLines(out);
         return 0;
     }
+    if (const std::string check = option("--check"); !check.empty()) {
+        openScreen();
+        const int failed = runChecks(check);
+        // Every entry's highlight as a frame to look at, when asked.
+        if (const std::string dir = option("--frames"); !dir.empty()) {
+            std::filesystem::create_directories(dir);
+            for (int i = 0; i < kWaterwayCount; ++i) {
+                clearviewport();
+                drawMapPictureFrom(check);
+                drawWaterway(i, DrawPass::Highlight);
+                char file[32];
+                std::snprintf(file, sizeof file, "/%02d.png", i);
+                writeIndexedPng(dir + file, screenPixels(), currentPalette());
+            }
+        }
+        return failed ? 1 : 0;
+    }
     const std::string rasterPath = option("--raster"), palettePath = option("--palette"), outPath = option("--out");
     if (rasterPath.empty() || palettePath.empty() || outPath.empty()) {
         std::cerr << "usage: mapbuilder --dump-lines OUT\n"
+                     "       mapbuilder --check can.bgi [--frames DIR]\n"
                      "       mapbuilder --raster RASTER --palette PALETTE --out can.bgi [--png PNG] [--force]\n";
         return 2;
     }

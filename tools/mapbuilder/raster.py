@@ -33,22 +33,25 @@ AFFINE = np.array([[0.7716, 0.0545, 372.79], [-0.0545, 0.7716, 214.88]])
 
 # Picture colours (palette indices).
 BLACK, WHITE = 0, 15
-BORDER = 8  # province and national borders: dark, never black
+BORDER = 8  # province and national borders: a mid-tone, never black
 NEUTRAL = 6  # land outside Canada
-# Province colours: six indices, neighbours always differ.
+BANK = 13  # the land beside every catalogue river: a mid-tone that yellow and black both stand out on
+# Province colours: five indices, neighbours always differ.
 PROVINCE_INDEX = {
-    "CA.YT": 5, "CA.NT": 4, "CA.NU": 1, "CA.BC": 2, "CA.AB": 3, "CA.SK": 13,
-    "CA.MB": 2, "CA.ON": 3, "CA.QC": 13, "CA.NL": 5, "CA.NB": 4, "CA.NS": 1,
-    "CA.PE": 2,
+    "CA.YT": 5, "CA.NT": 4, "CA.NU": 1, "CA.BC": 2, "CA.AB": 3, "CA.SK": 5,
+    "CA.MB": 2, "CA.ON": 3, "CA.QC": 2, "CA.NL": 5, "CA.NB": 4, "CA.NS": 1,
+    "CA.PE": 3,
 }
 PROVINCES = list(PROVINCE_INDEX)
 FOREIGN_LABEL = len(PROVINCES) + 1  # labels 1..13 provinces, 14 foreign, 0 none
+LABEL = FOREIGN_LABEL + 1  # the cartouche: neither land nor water
 
 SUPERSAMPLE = 5
 LAKE_SHARE = 0.30  # a pixel is lake once this share of it is lake
 LAND_SHARE = 0.50
 MIN_LAKE = 6  # lakes smaller than this (and not in the catalogue) are dropped
 MIN_ISLAND = 2
+MIN_SPECK = 4  # land or water smaller than this on the finished picture is noise
 
 
 def log(msg):
@@ -331,7 +334,7 @@ class Picture:
             c = collections.Counter()
             for yy in range(max(0, y - r), min(HEIGHT, y + r + 1)):
                 for xx in range(max(0, x - r), min(WIDTH, x + r + 1)):
-                    if self.body[yy, xx] == -1 and self.region[yy, xx] > 0:
+                    if self.body[yy, xx] == -1 and 0 < self.region[yy, xx] < LABEL:
                         c[int(self.region[yy, xx])] += 1
             if c:
                 return max(c.items(), key=lambda t: (t[1], -t[0]))[0]
@@ -475,14 +478,62 @@ def fill_regions(pic):
     pic.region[~land] = 0
 
 
+def drop_specks(pic, strokes, box, needed):
+    """Land or water under MIN_SPECK pixels on the finished picture (rivers
+    drawn, shores black) that no seed, closer, accent or stroke needs: water
+    specks become land, land specks water. Repeats until none is left, since
+    each change redraws the shores. Returns the pixels changed."""
+    changed = 0
+    inbox = np.zeros(pic.body.shape, bool)
+    if box:
+        l, t, r, b = box
+        inbox[t:b + 1, l:r + 1] = True
+    near = ndimage.binary_dilation(needed, structure=np.ones((3, 3), bool))
+    for _ in range(6):
+        img = colour(pic, strokes, box)
+        img[strokes] = BLACK
+        edits = 0
+        water = (img == WHITE) & ~inbox
+        comp, n = ndimage.label(water)
+        sizes = ndimage.sum(water, comp, range(n + 1))
+        for c in np.nonzero((sizes > 0) & (sizes < MIN_SPECK))[0]:
+            sel = comp == c
+            if (sel & near).any():
+                continue
+            for y, x in zip(*np.nonzero(sel)):
+                pic.body[y, x] = -1
+                pic.region[y, x] = pic.nearby_region(x, y)
+                pic.changed[y, x] = True
+                edits += 1
+        land = (img != WHITE) & ~inbox
+        comp, n = ndimage.label(land, structure=np.ones((3, 3), bool))
+        sizes = ndimage.sum(land, comp, range(n + 1))
+        for c in np.nonzero((sizes > 0) & (sizes < MIN_SPECK))[0]:
+            sel = comp == c
+            if (sel & near).any():
+                continue
+            for y, x in zip(*np.nonzero(sel)):
+                if pic.body[y, x] == -1:
+                    pic.body[y, x] = pic.nearby_body(x, y)
+                    pic.changed[y, x] = True
+                edits += 1
+        changed += edits
+        if not edits:
+            break
+    return changed
+
+
 # ---------------------------------------------------------------- colours
 
-def colour(pic):
+def colour(pic, strokes, box):
+    """Palette indices of the picture: land by region, borders, banks beside
+    the rivers, black shores, and the cartouche. `strokes` marks the river
+    pixels the builder draws in black afterwards."""
     body, region = pic.body, pic.region
     h, w = body.shape
     img = np.full((h, w), WHITE, np.uint8)
-    land = body == -1
-    lut = np.array([NEUTRAL] + [PROVINCE_INDEX[p] for p in PROVINCES] + [NEUTRAL], np.uint8)
+    land = (body == -1) & (region != LABEL)
+    lut = np.array([NEUTRAL] + [PROVINCE_INDEX[p] for p in PROVINCES] + [NEUTRAL, WHITE], np.uint8)
     img[land] = lut[region[land]]
     pad = np.pad(body, 1, constant_values=-2)
     padr = np.pad(region, 1, constant_values=0)
@@ -497,8 +548,17 @@ def colour(pic):
     for dy, dx in ((0, 1), (1, 0)):
         other = nb(padr, dy, dx)
         other_land = nb(pad, dy, dx) == -1
-        border |= land & other_land & (other != region) & (other > 0)
+        border |= land & other_land & (other != region) & (other > 0) & (other != LABEL)
     img[border] = BORDER
+    # Banks: land beside a river (8-neighbours), so a river shows as a dark
+    # line between mid-tone banks and a highlighted one as yellow between them.
+    padk = np.pad(strokes, 1, constant_values=False)
+    beside = np.zeros((h, w), bool)
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            if dy or dx:
+                beside |= nb(padk, dy, dx)
+    img[land & beside & ~strokes] = BANK
     # Shores: land touching water (4-neighbours), and water touching another
     # body (8-neighbours): the smaller body's pixel, or the lake's where a
     # lake meets the ocean, goes black.
@@ -518,6 +578,11 @@ def colour(pic):
                 # pixel of the body with the larger id
                 shore |= water & other & (body != 0) & ((o == 0) | (body > o))
     img[shore] = BLACK
+    if box:
+        l, t, r, b = box
+        img[t:b + 1, l:r + 1] = WHITE
+        img[t, l:r + 1] = img[b, l:r + 1] = BLACK
+        img[t:b + 1, l] = img[t:b + 1, r] = BLACK
     return img
 
 
@@ -558,6 +623,21 @@ def main():
 
     lines = read_lines(args.lines)
     seeds = [p for it in lines if it["kind"] in ("seed", "rseed") for p in it["pixels"]]
+    strokes = np.zeros((HEIGHT, WIDTH), bool)
+    for it in lines:
+        if it["kind"] == "stroke":
+            for x, y in it["pixels"]:
+                strokes[y, x] = True
+    box = None
+    for it in lines:
+        if it["kind"] == "cartouche":
+            (l, t), (r, b) = it["vertices"]
+            box = (l, t, r, b)
+            # The label box covers the map there: what it covers is neither
+            # land nor water, and what it cuts off is cleaned up with the rest.
+            pic.body[t:b + 1, l:r + 1] = -1
+            pic.region[t:b + 1, l:r + 1] = LABEL
+            report.append(f"cartouche ({l},{t})-({r},{b})")
     # Clutter goes first; the explicit fix-ups then have the last word.
     nl, ni, npx = drop_clutter(pic, seeds)
     pic.log.append(f"    clean-up: {nl} small lakes and {ni} islands dropped            {npx:5d} px")
@@ -565,7 +645,19 @@ def main():
     pic.changed[:] = False
     apply_fixups(pic, args.fixups, lines)
     fill_regions(pic)
-    img = colour(pic)
+    fixed = pic.changed.copy()
+    pic.changed[:] = False
+    needed = strokes.copy()
+    for it in lines:
+        if it["kind"] in ("seed", "rseed", "closer", "rcloser", "accent"):
+            for x, y in it["pixels"]:
+                if 0 <= y < HEIGHT:
+                    needed[y, x] = True
+    nspeck = drop_specks(pic, strokes, box, needed)
+    pic.log.append(f"    clean-up: specks under {MIN_SPECK} px on the finished picture             {nspeck:5d} px")
+    cleaned |= pic.changed
+    pic.changed = fixed
+    img = colour(pic, strokes, box)
     report.append("fix-ups:")
     report += pic.log
     report.append(f"pixels changed by the fix-up list (distinct): {int(pic.changed.sum())}")
