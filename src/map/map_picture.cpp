@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "platform/picture_buffers.h"
 #include "platform/data_files.h"
+#include "platform/keyboard.h"
+#include "platform/picture_buffers.h"
 #include "platform/process.h"
-#include "screenkit/screenkit.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ private:
         std::fputs("DaviREV> Out of heap space.\n", stdout);
         std::fputs("DaviREV> Press any key to abort", stdout);
         std::fflush(stdout);
-        readKey();
+        readKeyCode();
         endProcess(kOutOfHeapStatus);
     }
 

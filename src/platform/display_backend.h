@@ -7,13 +7,7 @@
 #include <memory>
 
 #include "platform/graphics.h"
-
-// Where a backend delivers the key codes it receives (see keyboard.h).
-class KeySink {
-public:
-    virtual ~KeySink() = default;
-    virtual void pushKeyCode(int code) = 0;
-};
+#include "platform/keys.h"
 
 enum class WaitKind { Key, Pause };
 

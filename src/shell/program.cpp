@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kKeyFindMode = 49;  // "1"
 constexpr int kKeyNameMode = 50;  // "2"
-constexpr int kKeyEscape = 27;
 
 }  // namespace
 

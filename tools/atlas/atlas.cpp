@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/indexed_png.h"
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 #include <vector>
 
 #include "platform/backends/headless_backend.h"
@@ -41,10 +39,3 @@ using ReplayFrameSink = std::function<void(const CapturedFrame&)>;
 
 ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions& options,
                        const ReplayFrameSink& sink = {});
-
-// Writes an 8-bit indexed PNG of width x height palette indices (row-major)
-// with the palette's 16 colours.
-bool writeIndexedPng(const std::string& path, int width, int height, std::span<const std::uint8_t> pixels,
-                     const Palette& palette);
-// The same for a whole screen.
-bool writeIndexedPng(const std::string& path, const Framebuffer& pixels, const Palette& palette);

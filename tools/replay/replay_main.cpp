@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/indexed_png.h"
 #include "replay/replay.h"
 
 namespace {

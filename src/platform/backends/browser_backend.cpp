@@ -1,5 +1,8 @@
 #include "platform/backends/browser_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,66 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/browser_keys.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
 #include "platform/process.h"
-#endif
-
-namespace {
-
-// Ctrl+letter shortcuts the page leaves to the browser: reload, and the
-// window and tab keys that browsers do not let a page take anyway.
-constexpr std::string_view kBrowserCtrlLetters = "rwtn";
-
-bool isAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-char lowerCase(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-BrowserKey characterKey(int code) { return BrowserKey{code, std::nullopt}; }
-
-std::optional<BrowserKey> printableCharacter(std::string_view domKey) {
-    if (domKey.size() != 1) return std::nullopt;
-    const auto code = static_cast<unsigned char>(domKey.front());
-    if (code < 32 || code > 126) return std::nullopt;
-    return characterKey(code);
-}
-
-}  // namespace
-
-std::optional<BrowserKey> browserKeyFor(std::string_view domKey, BrowserKeyModifiers modifiers) {
-    // F5 reloads, F11 is the browser's full screen, F12 its developer tools.
-    if (domKey == "F5" || domKey == "F11" || domKey == "F12") return std::nullopt;
-    // AltGr composes characters; the character is what was typed.
-    if (modifiers.altGraph) return printableCharacter(domKey);
-    // Alt and Meta combinations are the browser's and the desktop's shortcuts.
-    if (modifiers.alt || modifiers.meta) return std::nullopt;
-    if (modifiers.ctrl) {
-        // Ctrl+Shift and Ctrl with anything but a letter are browser shortcuts
-        // (developer tools, tab switching, zoom).
-        if (modifiers.shift || domKey.size() != 1 || !isAsciiLetter(domKey.front())) return std::nullopt;
-        const char letter = lowerCase(domKey.front());
-        if (kBrowserCtrlLetters.find(letter) != std::string_view::npos) return std::nullopt;
-        return characterKey(letter - 'a' + 1);
-    }
-    if (domKey == "Enter") return characterKey(kKeyEnter);
-    if (domKey == "Escape") return characterKey(kKeyEscape);
-    if (domKey == "Backspace") return characterKey(kKeyBackspace);
-    if (domKey == "Tab") return characterKey(kKeyTab);
-    if (const std::optional<NamedKey> named = namedKeyFromDomName(domKey)) return BrowserKey{std::nullopt, named};
-    return printableCharacter(domKey);
-}
-
-#ifdef __EMSCRIPTEN__
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown
-// listener hands each key to korvanda_browser_key and wakes a key wait.
+// listener hands each key to korvanda_browser_key, for the backend to push
+// into the sink of the wait in progress, and wakes a key wait.
 // clang-format off
-EM_JS(int, korvanda_js_open, (char* keyBuffer, int keyBufferSize), {
+EM_JS(int, korvanda_js_open, (void* backend, char* keyBuffer, int keyBufferSize), {
     var canvas = Module['canvas'];
     if (!canvas || !canvas.getContext) return 0;
     var context = canvas.getContext('2d', {alpha: false});
@@ -98,7 +51,7 @@ EM_JS(int, korvanda_js_open, (char* keyBuffer, int keyBufferSize), {
         var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
                         (event.shiftKey ? 8 : 0) |
                         (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
-        if (!Module['_korvanda_browser_key'](keyBuffer, key.length, modifiers)) return;
+        if (!Module['_korvanda_browser_key'](backend, keyBuffer, key.length, modifiers)) return;
         event.preventDefault();
         stats.keysTaken++;
         if (screen.wake) screen.wake();
@@ -200,7 +153,7 @@ public:
     ~BrowserDisplayBackend() override { closeScreen(); }
 
     bool openScreen() override {
-        if (!open_) open_ = korvanda_js_open(keyName_.data(), static_cast<int>(keyName_.size())) != 0;
+        if (!open_) open_ = korvanda_js_open(this, keyName_.data(), static_cast<int>(keyName_.size())) != 0;
         if (open_) {
             rgba_.assign(kPixelCount, 0xFF000000u);
             shownValid_ = false;
@@ -214,11 +167,10 @@ public:
         open_ = false;
     }
 
-    // Keys go to the platform's key queue (the sink the platform passes):
-    // the page's listener queues them as they come, whether or not a wait is
-    // in progress.
+    // The page's listener only runs while the program sleeps in a wait, so
+    // every key it takes goes into the sink of that wait.
     void wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
-              KeySink&) override {
+              KeySink& keys) override {
         const bool keyWait = request.kind == WaitKind::Key;
         if (!open_) {
             // No screen: a pause still takes its time, but no key can come.
@@ -228,11 +180,19 @@ public:
         }
         korvanda_js_wait_begins();
         present(frame, palette, keyWait);
+        const WaitingSink waiting(*this, keys);
         if (keyWait) {
-            while (!keyQueued()) korvanda_js_sleep(-1.0, 1);
+            while (!keyTaken_) korvanda_js_sleep(-1.0, 1);
             return;
         }
         sleepFor(request.pauseMs);
+    }
+
+    // A keydown from the page; true when the program takes it.
+    bool takeKey(std::string_view domKey, BrowserKeyModifiers modifiers) {
+        if (sink_ == nullptr || !pushBrowserKey(*sink_, domKey, modifiers)) return false;
+        keyTaken_ = true;
+        return true;
     }
 
     std::int64_t calendarSeconds() override {
@@ -244,6 +204,21 @@ public:
     void clearTextConsole() override { korvanda_js_clear_console(); }
 
 private:
+    // The sink keys go to while a wait is in progress.
+    class WaitingSink {
+    public:
+        WaitingSink(BrowserDisplayBackend& backend, KeySink& keys) : backend_(backend) {
+            backend_.sink_ = &keys;
+            backend_.keyTaken_ = false;
+        }
+        ~WaitingSink() { backend_.sink_ = nullptr; }
+        WaitingSink(const WaitingSink&) = delete;
+        WaitingSink& operator=(const WaitingSink&) = delete;
+
+    private:
+        BrowserDisplayBackend& backend_;
+    };
+
     // Keys that arrive meanwhile are queued and do not shorten the pause.
     static void sleepFor(std::uint32_t ms) {
         const double deadline = emscripten_get_now() + ms;
@@ -321,22 +296,23 @@ private:
     bool shownValid_ = false;
     std::array<Box, kMaxBoxes> boxes_{};
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
+    KeySink* sink_ = nullptr;         // the sink of the wait in progress
+    bool keyTaken_ = false;           // a key went into it
 };
 
 }  // namespace
 
-// Called by the page's keydown listener with KeyboardEvent.key (ASCII) and
-// its modifiers (1 Ctrl, 2 Alt, 4 Meta, 8 Shift, 16 AltGr). Returns 1 when
-// the program takes the key, so the page stops the browser's own action.
-extern "C" EMSCRIPTEN_KEEPALIVE int korvanda_browser_key(const char* key, int length, int modifiers) {
+// Called by the page's keydown listener with the backend it was opened by,
+// KeyboardEvent.key (ASCII) and its modifiers (1 Ctrl, 2 Alt, 4 Meta,
+// 8 Shift, 16 AltGr). Returns 1 when the program takes the key, so the page
+// stops the browser's own action.
+extern "C" EMSCRIPTEN_KEEPALIVE int korvanda_browser_key(void* backend, const char* key, int length, int modifiers) {
     const BrowserKeyModifiers mods{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
                                    (modifiers & 8) != 0, (modifiers & 16) != 0};
-    const std::optional<BrowserKey> pressed =
-        browserKeyFor(std::string_view(key, static_cast<std::size_t>(length)), mods);
-    if (!pressed) return 0;
-    if (pressed->named) queueNamedKey(*pressed->named);
-    else queueCharacterKey(*pressed->character);
-    return 1;
+    return static_cast<BrowserDisplayBackend*>(backend)->takeKey(
+               std::string_view(key, static_cast<std::size_t>(length)), mods)
+               ? 1
+               : 0;
 }
 
 std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend() { return std::make_unique<BrowserDisplayBackend>(); }

@@ -5,32 +5,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string_view>
 
 #include "platform/display_backend.h"
-#include "platform/keyboard.h"
-
-// The modifier state of one KeyboardEvent.
-struct BrowserKeyModifiers {
-    bool ctrl = false;
-    bool alt = false;
-    bool meta = false;
-    bool shift = false;
-    bool altGraph = false;
-};
-
-// What one keydown gives the program: a character code (ASCII, Enter,
-// Escape, Backspace, Tab, Ctrl+letter) or a key without a character.
-struct BrowserKey {
-    std::optional<int> character;
-    std::optional<NamedKey> named;
-};
-
-// Maps a KeyboardEvent (its `key` name and modifiers) to the key the
-// desktop gives for it; nothing when the key is left to the browser
-// (reload, its own shortcuts, F11, F12) or produces no key at all.
-std::optional<BrowserKey> browserKeyFor(std::string_view domKey, BrowserKeyModifiers modifiers);
 
 // The backend; it finds its canvas as Module.canvas on the page.
 std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend();

@@ -1,34 +1,35 @@
 #include "platform/backends/headless_backend.h"
 
-#include <array>
+#include <optional>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 
 namespace {
 
-struct ScriptName {
-    std::string_view name;
+// Collects the codes of one key press as the key table gives them.
+class PressRecorder final : public KeySink {
+public:
+    void pushKeyCode(int code) override { press.push_back(code); }
     KeyPress press;
 };
 
-KeyPress named(NamedKey key) { return {0, scanCodeOf(key)}; }
+KeyPress pressOf(Key key) {
+    PressRecorder recorder;
+    pushKey(recorder, key);
+    return recorder.press;
+}
 
-const std::vector<ScriptName>& scriptNames() {
-    static const std::vector<ScriptName> names = {
-        {"esc", {kKeyEscape}},       {"bs", {kKeyBackspace}},      {"tab", {kKeyTab}},
-        {"enter", {kKeyEnter}},      {"ctrl-c", {3}},              {"lt", {'<'}},
-        {"f1", named(NamedKey::F1)}, {"f2", named(NamedKey::F2)},  {"f3", named(NamedKey::F3)},
-        {"f4", named(NamedKey::F4)}, {"f5", named(NamedKey::F5)},  {"f6", named(NamedKey::F6)},
-        {"f7", named(NamedKey::F7)}, {"f8", named(NamedKey::F8)},  {"f9", named(NamedKey::F9)},
-        {"f10", named(NamedKey::F10)}, {"f11", named(NamedKey::F11)}, {"f12", named(NamedKey::F12)},
-        {"up", named(NamedKey::Up)}, {"down", named(NamedKey::Down)}, {"left", named(NamedKey::Left)},
-        {"right", named(NamedKey::Right)}, {"home", named(NamedKey::Home)}, {"end", named(NamedKey::End)},
-        {"pgup", named(NamedKey::PageUp)}, {"pgdn", named(NamedKey::PageDown)},
-        {"ins", named(NamedKey::Insert)}, {"del", named(NamedKey::Delete)},
-    };
-    return names;
+// A <name> in a script: a table key, or one of the two names for keys
+// with a character.
+std::optional<KeyPress> namedPress(std::string_view name) {
+    if (const std::optional<Key> key = keyFromScriptName(name)) return pressOf(*key);
+    PressRecorder recorder;
+    if (name == "lt") pushCharacter(recorder, '<');
+    else if (name == "ctrl-c") pushCtrlLetter(recorder, 'c');
+    else return std::nullopt;
+    return recorder.press;
 }
 
 // Length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
@@ -49,16 +50,8 @@ std::vector<KeyPress> parseKeyScript(std::string_view text) {
         if (ch == '<') {
             const std::size_t close = text.find('>', i + 1);
             if (close != std::string_view::npos) {
-                const std::string_view name = text.substr(i + 1, close - i - 1);
-                bool found = false;
-                for (const auto& entry : scriptNames()) {
-                    if (entry.name == name) {
-                        presses.push_back(entry.press);
-                        found = true;
-                        break;
-                    }
-                }
-                if (found) {
+                if (std::optional<KeyPress> press = namedPress(text.substr(i + 1, close - i - 1))) {
+                    presses.push_back(std::move(*press));
                     i = close + 1;
                     continue;
                 }
@@ -68,16 +61,17 @@ std::vector<KeyPress> parseKeyScript(std::string_view text) {
             continue;
         }
         if (ch == '\r') {
-            presses.push_back({kKeyEnter});
+            presses.push_back(pressOf(Key::Enter));
             i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             continue;
         }
         if (ch == '\n') {
-            presses.push_back({kKeyEnter});
+            presses.push_back(pressOf(Key::Enter));
         } else if (ch == '\t') {
-            presses.push_back({kKeyTab});
-        } else if (ch >= 32 && ch < 127) {
-            presses.push_back({ch});
+            presses.push_back(pressOf(Key::Tab));
+        } else {
+            PressRecorder recorder;
+            if (pushCharacter(recorder, ch)) presses.push_back(recorder.press);
         }
         i += ch >= 0x80 ? utf8Length(ch) : 1;
     }

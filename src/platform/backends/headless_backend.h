@@ -48,7 +48,6 @@ public:
     std::uint64_t virtualTimeMs() const { return virtualMs_; }
     std::size_t keysLeft() const { return script_.size(); }
     bool scriptExhausted() const { return exhausted_; }
-    bool screenOpen() const { return open_; }
     // Calls the observer with a final frame of the screen as it stands.
     void captureFinalFrame();
 

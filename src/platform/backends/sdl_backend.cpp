@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 
 namespace {
@@ -90,53 +90,56 @@ int windowScale() {
     return std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
 }
 
-// Keys that give 0 and then a scan code. The keypad's digit keys act as the
-// cursor keys while Num Lock is off, as they do on the PC.
-std::optional<NamedKey> namedKeyOf(const SDL_Keysym& key) {
+// The table key of an SDL key, if it has one. The keypad's digit keys act as
+// the cursor keys while Num Lock is off, as they do on the PC.
+std::optional<Key> tableKeyOf(const SDL_Keysym& key) {
     switch (key.sym) {
-    case SDLK_F1: return NamedKey::F1;
-    case SDLK_F2: return NamedKey::F2;
-    case SDLK_F3: return NamedKey::F3;
-    case SDLK_F4: return NamedKey::F4;
-    case SDLK_F5: return NamedKey::F5;
-    case SDLK_F6: return NamedKey::F6;
-    case SDLK_F7: return NamedKey::F7;
-    case SDLK_F8: return NamedKey::F8;
-    case SDLK_F9: return NamedKey::F9;
-    case SDLK_F10: return NamedKey::F10;
-    case SDLK_F11: return NamedKey::F11;
-    case SDLK_F12: return NamedKey::F12;
-    case SDLK_HOME: return NamedKey::Home;
-    case SDLK_UP: return NamedKey::Up;
-    case SDLK_PAGEUP: return NamedKey::PageUp;
-    case SDLK_LEFT: return NamedKey::Left;
-    case SDLK_RIGHT: return NamedKey::Right;
-    case SDLK_END: return NamedKey::End;
-    case SDLK_DOWN: return NamedKey::Down;
-    case SDLK_PAGEDOWN: return NamedKey::PageDown;
-    case SDLK_INSERT: return NamedKey::Insert;
-    case SDLK_DELETE: return NamedKey::Delete;
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F2: return Key::F2;
+    case SDLK_F3: return Key::F3;
+    case SDLK_F4: return Key::F4;
+    case SDLK_F5: return Key::F5;
+    case SDLK_F6: return Key::F6;
+    case SDLK_F7: return Key::F7;
+    case SDLK_F8: return Key::F8;
+    case SDLK_F9: return Key::F9;
+    case SDLK_F10: return Key::F10;
+    case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_UP: return Key::Up;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_END: return Key::End;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
     default: break;
     }
     if ((key.mod & KMOD_NUM) != 0) {
         return std::nullopt;
     }
     switch (key.scancode) {
-    case SDL_SCANCODE_KP_7: return NamedKey::Home;
-    case SDL_SCANCODE_KP_8: return NamedKey::Up;
-    case SDL_SCANCODE_KP_9: return NamedKey::PageUp;
-    case SDL_SCANCODE_KP_4: return NamedKey::Left;
-    case SDL_SCANCODE_KP_6: return NamedKey::Right;
-    case SDL_SCANCODE_KP_1: return NamedKey::End;
-    case SDL_SCANCODE_KP_2: return NamedKey::Down;
-    case SDL_SCANCODE_KP_3: return NamedKey::PageDown;
-    case SDL_SCANCODE_KP_0: return NamedKey::Insert;
-    case SDL_SCANCODE_KP_PERIOD: return NamedKey::Delete;
+    case SDL_SCANCODE_KP_7: return Key::Home;
+    case SDL_SCANCODE_KP_8: return Key::Up;
+    case SDL_SCANCODE_KP_9: return Key::PageUp;
+    case SDL_SCANCODE_KP_4: return Key::Left;
+    case SDL_SCANCODE_KP_6: return Key::Right;
+    case SDL_SCANCODE_KP_1: return Key::End;
+    case SDL_SCANCODE_KP_2: return Key::Down;
+    case SDL_SCANCODE_KP_3: return Key::PageDown;
+    case SDL_SCANCODE_KP_0: return Key::Insert;
+    case SDL_SCANCODE_KP_PERIOD: return Key::Delete;
     default: return std::nullopt;
     }
 }
-
-bool isEnterKey(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
 
 class SdlDisplayBackend final : public DisplayBackend {
 public:
@@ -345,38 +348,21 @@ private:
         const SDL_Keysym& key = event.keysym;
         const bool alt = (key.mod & KMOD_ALT) != 0;
         const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-        if (alt && isEnterKey(key.sym)) {
+        const std::optional<Key> tableKey = tableKeyOf(key);
+        if (alt && tableKey == Key::Enter) {
             if (event.repeat == 0) {
                 toggleFullScreen();
             }
             return false;
         }
-        if (isEnterKey(key.sym)) {
-            keys.pushKeyCode(kKeyEnter);
-            return true;
-        }
-        switch (key.sym) {
-        case SDLK_ESCAPE:
-            keys.pushKeyCode(kKeyEscape);
-            return true;
-        case SDLK_BACKSPACE:
-            keys.pushKeyCode(kKeyBackspace);
-            return true;
-        case SDLK_TAB:
-            keys.pushKeyCode(kKeyTab);
-            return true;
-        default:
-            break;
-        }
         if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-            keys.pushKeyCode(static_cast<int>(key.sym - SDLK_a) + 1);
+            pushCtrlLetter(keys, static_cast<char>('a' + (key.sym - SDLK_a)));
             // Some systems also report the letter as text; it is the same key.
             dropNextText_ = true;
             return true;
         }
-        if (const std::optional<NamedKey> named = namedKeyOf(key)) {
-            keys.pushKeyCode(0);
-            keys.pushKeyCode(scanCodeOf(*named));
+        if (tableKey) {
+            pushKey(keys, *tableKey);
             return true;
         }
         return false;
@@ -386,11 +372,7 @@ private:
     static bool handleText(const char* text, KeySink& keys) {
         bool pushed = false;
         for (const char* p = text; *p != '\0'; ++p) {
-            const auto code = static_cast<unsigned char>(*p);
-            if (code >= 32 && code <= 126) {
-                keys.pushKeyCode(code);
-                pushed = true;
-            }
+            pushed = pushCharacter(keys, static_cast<unsigned char>(*p)) || pushed;
         }
         return pushed;
     }

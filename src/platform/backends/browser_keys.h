@@ -1,0 +1,22 @@
+// How the browser edition maps a page's keydown to the program's keys. Kept
+// apart from the canvas backend so it is built and tested natively too.
+#pragma once
+
+#include <string_view>
+
+#include "platform/keys.h"
+
+// The modifier state of one KeyboardEvent.
+struct BrowserKeyModifiers {
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+    bool shift = false;
+    bool altGraph = false;
+};
+
+// Pushes the codes the desktop gives for a KeyboardEvent (its `key` name and
+// modifiers): a table key, a printable character or Ctrl with a letter.
+// False, pushing nothing, when the key is left to the browser (reload, its
+// own shortcuts, F11, F12) or produces no key at all.
+bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers);

@@ -1,0 +1,52 @@
+// The one table of keys the program receives and the rules that turn a key
+// press into the codes it reads: a key with a character gives its code; a
+// key without one gives 0 and then its PC scan code. Each display backend
+// only finds its native key in this table (or takes a character, or Ctrl
+// with a letter) and pushes the codes into the sink it is given.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+// Where a backend delivers the key codes it receives.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    virtual void pushKeyCode(int code) = 0;
+};
+
+// Every key of the table: the four control keys, then the keys without a
+// character.
+enum class Key : std::uint8_t {
+    Enter, Escape, Backspace, Tab,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
+};
+
+struct KeyEntry {
+    Key key;
+    int character;               // its code, or 0 when the key has no character
+    int scanCode;                // what follows the 0 of a key without a character
+    std::string_view domName;    // KeyboardEvent.key in a browser
+    std::string_view scriptName; // <name> in a key script
+};
+
+std::span<const KeyEntry> keyTable();
+const KeyEntry& keyEntry(Key key);
+std::optional<Key> keyFromDomName(std::string_view name);
+std::optional<Key> keyFromScriptName(std::string_view name);
+
+// Pushes the codes of one press of a table key.
+void pushKey(KeySink& sink, Key key);
+// Pushes a printable ASCII character (32..126); false for anything else.
+bool pushCharacter(KeySink& sink, int character);
+// Ctrl with a letter (either case) gives the letter's place in the
+// alphabet, 1 to 26; false for anything but an ASCII letter.
+bool pushCtrlLetter(KeySink& sink, char letter);

@@ -1,0 +1,4 @@
+// Built only by the layer checks: includes a header its library may not see.
+#include KORVANDA_PROBE_HEADER
+
+int main() { return 0; }
