@@ -8,8 +8,10 @@ function(korvanda_layer_probe name library header)
   add_test(NAME layer_${name}
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_probe_${name})
   string(REPLACE "." "\\." pattern ${header})
+  # One build at a time in the build tree.
   set_tests_properties(layer_${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "${pattern}.*(No such file|not found)")
+    PASS_REGULAR_EXPRESSION "${pattern}.*(No such file|not found)"
+    RESOURCE_LOCK korvanda_build_tree)
 endfunction()
 
 korvanda_layer_probe(platform_sees_no_state korvanda_platform shell/quiz_state.h)
