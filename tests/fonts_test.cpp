@@ -246,6 +246,81 @@ TEST(StrokedFontParse, OversizedFileIsRefused) {
     EXPECT_FALSE(StrokedFont::parse(huge).has_value());
 }
 
+// Each bound on the work a font can cause: a font right at the bound is
+// taken, one just past it is refused.
+TEST(StrokedFontParse, FontsPastTheWorkBoundsAreRefused) {
+    using Stroke = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
+    auto stroke = [](std::size_t points, std::uint8_t x = 8) {
+        Stroke out;
+        for (std::size_t i = 0; i < points; ++i) out.push_back({x, static_cast<std::uint8_t>(16 + i % 100)});
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<TestFont(std::size_t excess)> make;  // excess 0: at the bound, 1: past it
+    };
+    const std::vector<Case> cases = {
+        {"strokes in a glyph", [&](std::size_t excess) {
+             TestFont f = twoGlyphFont();
+             f.glyphs[0].strokes.assign(StrokedFont::kMaxStrokesPerGlyph + excess, stroke(2));
+             return f;
+         }},
+        {"points in a stroke", [&](std::size_t excess) {
+             TestFont f = twoGlyphFont();
+             f.glyphs[0].strokes = {stroke(StrokedFont::kMaxPointsPerStroke + excess)};
+             return f;
+         }},
+        {"points in a glyph", [&](std::size_t excess) {
+             TestFont f = twoGlyphFont();
+             const std::size_t full = StrokedFont::kMaxPointsPerGlyph / StrokedFont::kMaxPointsPerStroke;
+             f.glyphs[0].strokes.assign(full, stroke(StrokedFont::kMaxPointsPerStroke));
+             if (excess) f.glyphs[0].strokes.push_back(stroke(excess));
+             return f;
+         }},
+        {"a point's distance right of the pen", [&](std::size_t excess) {
+             TestFont f = twoGlyphFont();
+             f.unitsPerPixel = 2;
+             f.cap = 0;
+             f.baseline = 40;
+             f.descender = 48;
+             f.glyphs[0].strokes = {stroke(2, static_cast<std::uint8_t>(2 * StrokedFont::kMaxGlyphExtentPixels + excess))};
+             f.glyphs[1].strokes = {};
+             return f;
+         }},
+        {"the text box's depth", [&](std::size_t excess) {
+             TestFont f = twoGlyphFont();
+             f.unitsPerPixel = 2;
+             f.cap = 0;
+             f.baseline = 40;
+             f.descender = static_cast<std::uint16_t>(2 * StrokedFont::kMaxGlyphExtentPixels + excess);
+             f.glyphs[0].strokes = {stroke(2)};
+             f.glyphs[1].strokes = {};
+             return f;
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(StrokedFont::parse(c.make(0).bytes()).has_value()) << c.what << " at the bound";
+        EXPECT_FALSE(StrokedFont::parse(c.make(1).bytes()).has_value()) << c.what << " past the bound";
+    }
+}
+
+// The largest font the reader takes is still a small file.
+TEST(StrokedFontParse, TheBoundsKeepEveryFontWithinTheFileSizeLimit) {
+    TestFont widest = twoGlyphFont();
+    widest.firstCode = 0;
+    widest.glyphs.clear();
+    const std::size_t strokes = StrokedFont::kMaxPointsPerGlyph / StrokedFont::kMaxPointsPerStroke;
+    for (int i = 0; i < 95; ++i) {
+        TestGlyph glyph{48, {}};
+        for (std::size_t s = 0; s < strokes; ++s)
+            glyph.strokes.push_back(std::vector<std::pair<std::uint8_t, std::uint8_t>>(StrokedFont::kMaxPointsPerStroke, {255, 160}));
+        widest.glyphs.push_back(glyph);
+    }
+    const Bytes bytes = widest.bytes();
+    EXPECT_LT(bytes.size(), StrokedFont::kMaxFileBytes);
+    EXPECT_TRUE(StrokedFont::parse(bytes).has_value());
+}
+
 // --- Drawing and measuring, on the hand-built font ---
 
 TEST(StrokedFontDraw, PointsScaleFromTheTextOriginRoundingHalvesUp) {

@@ -1,8 +1,12 @@
 #include "platform/data_files.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
-#include <vector>
 
 #ifndef KORVANDA_INSTALL_DATA_DIR
 #define KORVANDA_INSTALL_DATA_DIR ""
@@ -14,6 +18,20 @@ bool isRegularFile(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -34,4 +52,35 @@ std::string findDataFile(std::string_view name) {
         if (isRegularFile(place / fileName)) return (place / fileName).string();
     }
     return fileName.string();
+}
+
+std::optional<std::vector<std::uint8_t>> readDataFile(std::string_view name, std::size_t maxBytes,
+                                                      const std::filesystem::path& directory) {
+    const std::filesystem::path path =
+        directory.empty() ? std::filesystem::path(findDataFile(name)) : directory / std::string(name);
+    // findDataFile falls back to the bare name; opening a FIFO there would
+    // wait for a writer for ever, and opening a device may do anything.
+    if (!isRegularFile(path)) return std::nullopt;
+    // Not blocking even if the name was swapped for a FIFO since the check;
+    // the descriptor's own type is what counts.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return std::nullopt;
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t held = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.get(), bytes.data() + held, bytes.size() - held);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        held += static_cast<std::size_t>(got);
+        if (held > maxBytes) return std::nullopt;  // it grew past the limit while being read
+        if (held == bytes.size()) bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+    }
+    bytes.resize(held);
+    return bytes;
 }

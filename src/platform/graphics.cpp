@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <optional>
 
 #include "platform/data_files.h"
@@ -30,6 +29,9 @@ struct GraphicsState {
     int currentY = 0;
     // The small font once loaded; empty while it could not be had.
     std::optional<StrokedFont> smallFont;
+    // Where the font file is looked for: initgraph's directory, or the data
+    // file places when that is empty.
+    std::filesystem::path fileDirectory;
 };
 
 GraphicsState& state() {
@@ -84,18 +86,12 @@ void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
     }
 }
 
+// A font file that cannot be had in full and within the font's size limit,
+// or that is not a regular file, counts as missing.
 std::optional<StrokedFont> loadSmallFont() {
-    std::ifstream file(findDataFile("LITT.CHR"), std::ios::binary);
-    if (!file) return std::nullopt;
-    // The font file is small; refuse anything absurd before reading it.
-    constexpr std::streamsize kMaxFontFileBytes = 1 << 20;
-    std::vector<std::uint8_t> bytes;
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-        if (static_cast<std::streamsize>(bytes.size()) > kMaxFontFileBytes) return std::nullopt;
-    }
-    return StrokedFont::parse(bytes);
+    const auto bytes = readDataFile("LITT.CHR", StrokedFont::kMaxFileBytes, state().fileDirectory);
+    if (!bytes) return std::nullopt;
+    return StrokedFont::parse(*bytes);
 }
 
 // The font text is drawn in: the small font when it could be loaded, else
@@ -137,9 +133,10 @@ constexpr std::array<std::uint64_t, 256> kPlaneBitsToPixels = [] {
 
 }  // namespace
 
-void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     GraphicsState& s = state();
     s = GraphicsState{};
+    if (pathtodriver != nullptr) s.fileDirectory = pathtodriver;
     s.active = displayBackend().openScreen();
     if (graphdriver) *graphdriver = s.active ? VGA : -2;  // -2: no adapter found
     if (graphmode) *graphmode = VGAHI;
@@ -292,7 +289,8 @@ void settextstyle(int font, int /*direction*/, int charsize) {
     requireGraphics();
     state().textFont = font;
     state().textSize = std::clamp(charsize, 1, 10);
-    // A font that could not be had is tried again at every selection.
+    // A font that could not be had is tried again at every selection; one
+    // that loaded is kept until closegraph.
     if (font == SMALL_FONT && !state().smallFont) state().smallFont = loadSmallFont();
 }
 

@@ -26,6 +26,14 @@ DIRECTORY_ENTRY_SIZE = 8
 UNITS_PER_PIXEL = 16    # the file's coordinates are sixteenths of a natural pixel
 UNITS_PER_HERSHEY = 5   # one Hershey unit = 5/16 pixel at the natural size
 
+# The reader's bounds on the work a font can cause (tools/fonts/README.md);
+# a font past them would be refused, so the tool refuses to write one.
+MAX_FILE_BYTES = 64 * 1024
+MAX_STROKES_PER_GLYPH = 32
+MAX_POINTS_PER_STROKE = 64
+MAX_POINTS_PER_GLYPH = 256
+MAX_EXTENT_UNITS = 32 * UNITS_PER_PIXEL
+
 FIRST_CODE = 32
 LAST_CODE = 126
 
@@ -115,14 +123,18 @@ def build_font(glyphs):
     for code in range(FIRST_CODE, LAST_CODE + 1):
         left, right, strokes = glyphs[code - FIRST_CODE]
         encoded = bytearray()
+        if len(strokes) > MAX_STROKES_PER_GLYPH:
+            raise HersheyError(f"code {code}: {len(strokes)} strokes")
+        if sum(len(stroke) for stroke in strokes) > MAX_POINTS_PER_GLYPH:
+            raise HersheyError(f"code {code}: more than {MAX_POINTS_PER_GLYPH} points")
         for stroke in strokes:
-            if len(stroke) > 255:
+            if len(stroke) > MAX_POINTS_PER_STROKE:
                 raise HersheyError(f"code {code}: stroke of {len(stroke)} points")
             encoded.append(len(stroke))
             for hx, hy in stroke:
                 x = (hx - left) * UNITS_PER_HERSHEY
                 y = to_units_y(hy)
-                if not (0 <= x <= 255 and 0 <= y <= descender):
+                if not (0 <= x <= min(255, MAX_EXTENT_UNITS) and 0 <= y <= descender):
                     raise HersheyError(f"code {code}: point ({hx},{hy}) falls outside the box")
                 encoded += bytes((x, y))
         advance = (right - left) * UNITS_PER_HERSHEY
@@ -131,7 +143,12 @@ def build_font(glyphs):
     header = MAGIC + struct.pack("<BBBBHHHH", VERSION, UNITS_PER_PIXEL, FIRST_CODE, count,
                                  cap, baseline, descender, 0)
     assert len(header) == HEADER_SIZE
-    return bytes(header + directory + data)
+    if descender > MAX_EXTENT_UNITS:
+        raise HersheyError(f"descender line {descender} lies too deep")
+    font = bytes(header + directory + data)
+    if len(font) > MAX_FILE_BYTES:
+        raise HersheyError(f"the font would take {len(font)} bytes")
+    return font
 
 
 def main():

@@ -56,6 +56,8 @@ std::optional<StrokedFont> StrokedFont::parse(std::span<const std::uint8_t> byte
     if (font.capLine_ >= font.descender_) return std::nullopt;
     if (baseline < font.capLine_ || baseline > font.descender_) return std::nullopt;
     if (in.u16(14) != 0) return std::nullopt;
+    const int maxExtent = kMaxGlyphExtentPixels * font.unitsPerPixel_;
+    if (font.descender_ > maxExtent) return std::nullopt;
 
     const std::size_t directoryEnd = kHeaderSize + kDirectoryEntrySize * glyphCount;
     if (!in.has(0, directoryEnd)) return std::nullopt;
@@ -75,16 +77,20 @@ std::optional<StrokedFont> StrokedFont::parse(std::span<const std::uint8_t> byte
         glyph.advance = in.u16(entry);
         glyph.firstStroke = static_cast<std::uint32_t>(font.strokeStarts_.size());
         glyph.strokeCount = in.u16(entry + 2);
+        if (glyph.strokeCount > kMaxStrokesPerGlyph) return std::nullopt;
         std::size_t pos = start;
+        std::size_t glyphPoints = 0;
         for (std::uint32_t s = 0; s < glyph.strokeCount; ++s) {
             if (!in.has(pos, 1) || pos >= end) return std::nullopt;
             const std::size_t pointCount = in.u8(pos++);
-            if (pointCount == 0) return std::nullopt;
+            if (pointCount == 0 || pointCount > kMaxPointsPerStroke) return std::nullopt;
+            glyphPoints += pointCount;
+            if (glyphPoints > kMaxPointsPerGlyph) return std::nullopt;
             if (end - pos < 2 * pointCount) return std::nullopt;
             font.strokeStarts_.push_back(static_cast<std::uint32_t>(font.points_.size()));
             for (std::size_t p = 0; p < pointCount; ++p, pos += 2) {
                 const Point point{in.u8(pos), in.u8(pos + 1)};
-                if (point.y > font.descender_) return std::nullopt;
+                if (point.y > font.descender_ || point.x > maxExtent) return std::nullopt;
                 font.points_.push_back(point);
             }
         }

@@ -34,8 +34,18 @@ public:
     // draw nothing and advance nothing.
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 10;
-    // Files larger than this are refused outright.
-    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    // What a real stroked font needs, with room to spare (the largest of
+    // the Hershey fonts has 27 strokes in a glyph, 56 points in a stroke,
+    // 124 points in a glyph and would take 15 KB in this format). Anything
+    // bigger is refused as a broken font, so no font file can make drawing
+    // a line of text slow.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    static constexpr std::size_t kMaxStrokesPerGlyph = 32;
+    static constexpr std::size_t kMaxPointsPerStroke = 64;
+    static constexpr std::size_t kMaxPointsPerGlyph = 256;
+    // Every point lies within this many natural pixels right of the pen and
+    // below the top of the text box.
+    static constexpr int kMaxGlyphExtentPixels = 32;
 
 private:
     struct Point {
