@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -21,4 +22,11 @@ void endProcess(int status) {
     handler()(status);
     // A handler that returns breaks its contract; end the process anyway.
     throw ProcessExit{status};
+}
+
+void keepStatusWhenOutputFails() {
+#ifdef SIGPIPE
+    // Ignored, not handled: a write to a pipe nobody reads returns EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }

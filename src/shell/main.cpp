@@ -5,6 +5,7 @@
 #include "shell/program.h"
 
 int main() {
+    keepStatusWhenOutputFails();
     installDisplayBackend(makeSdlDisplayBackend());
     try {
         runProgram();

@@ -1,7 +1,15 @@
 # The program run as a player runs it, checked from outside: odd files named
-# like its data files.
+# like its data files, and standard output a pipe nobody reads.
 if(TARGET korvanda-replay)
   add_test(NAME font_file_kinds
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/font_file_check.sh $<TARGET_FILE:korvanda-replay> ${CMAKE_BINARY_DIR}/data)
   set_tests_properties(font_file_kinds PROPERTIES TIMEOUT 120)
+  set(KORVANDA_PIPE_CHECK_ARGS --replay $<TARGET_FILE:korvanda-replay>)
+  if(TARGET korvanda)
+    list(APPEND KORVANDA_PIPE_CHECK_ARGS --korvanda $<TARGET_FILE:korvanda>)
+  endif()
+  add_test(NAME broken_pipe_statuses
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/broken_pipe_check.py ${KORVANDA_PIPE_CHECK_ARGS}
+            ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(broken_pipe_statuses PROPERTIES TIMEOUT 120)
 endif()

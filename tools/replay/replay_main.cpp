@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/indexed_png.h"
+#include "platform/process.h"
 #include "replay/replay.h"
 
 namespace {
@@ -39,6 +40,7 @@ const char* kindName(FrameKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepStatusWhenOutputFails();
     ReplayOptions options;
     std::string framesDir;
     std::string keyFile;
