@@ -6,6 +6,8 @@
 
 #include "map/waterway_catalogue.h"
 #include "map_fixture.h"
+#include "platform/display_backend.h"
+#include "platform/graphics.h"
 #include "platform/random.h"
 #include "replay/replay.h"
 #include "shell/quiz_state.h"
@@ -227,4 +229,54 @@ TEST_F(Modes, NameModeAsksEveryWaterwayOverManyTurns) {
     EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kWaterwayCount));
     EXPECT_EQ(*distinct.begin(), 0);
     EXPECT_EQ(*distinct.rbegin(), kWaterwayCount - 1);
+}
+
+// The waterway asked at each name-mode turn: the one current at the first
+// key wait of the turn, given where the turns start among the key waits.
+std::vector<int> turnsAsked(const std::vector<int>& asked, std::size_t firstTurnWait, std::size_t turns) {
+    constexpr std::size_t kWaitsPerWrongTurn = 7;  // "wrong\n" and the verdict's prompt
+    std::vector<int> picks;
+    for (std::size_t turn = 0; turn < turns; ++turn) picks.push_back(asked.at(firstTurnWait + turn * kWaitsPerWrongTurn));
+    return picks;
+}
+
+TEST_F(Modes, NameModeAfterTheListGoesOnPickingAfresh) {
+    constexpr std::size_t kTurns = 6;
+    std::string wrongTurns;
+    for (std::size_t turn = 0; turn < kTurns; ++turn) wrongTurns += "wrong\nk";
+    const std::int64_t seed = 7;
+    // Without the list the turns ask p1, p2, p3, ...; with "list" at the
+    // first turn, p1 comes back once after the list and then p2, p3, ...
+    const auto plain = turnsAsked(waterwaysAsked("x2" + wrongTurns, seed), 2, kTurns);
+    const auto viaList = turnsAsked(waterwaysAsked("x2list\nk" + wrongTurns, seed), 8, kTurns);
+    ASSERT_NE(plain[0], plain[1]);  // the seed's first two picks differ
+    EXPECT_EQ(viaList, plain);
+}
+
+TEST_F(Modes, NameModeScoreLineShowsOnlyTheNewCounts) {
+    // Two verdicts: the second must leave exactly "SCORE = 0 NO. TRIED = 2"
+    // in light red, the first line's digits whited out (the fixture's
+    // ocean is white there).
+    const ModeRun run = replay("x2wrong\nkwrong\nk", 7);
+    const Framebuffer shown = run.result.finalPixels;
+    ASSERT_NE(openHeadlessScreen(), nullptr);
+    setcolor(15);
+    setfillstyle(SOLID_FILL, 15);
+    bar(0, 0, kScreenWidth - 1, 40);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(12);
+    outtextxy(220, 20, "SCORE = 0 NO. TRIED = 2");
+    const Framebuffer& expected = screenPixels();
+    int red = 0;
+    int wrong = 0;
+    for (int y = 0; y <= 40; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const bool shownRed = pixel(shown, x, y) == 12;
+            red += shownRed;
+            wrong += shownRed != (pixel(expected, x, y) == 12);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(wrong, 0);
+    closegraph();
+    installDisplayBackend(nullptr);
 }

@@ -1,8 +1,12 @@
 #include "platform/backends/headless_backend.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "platform/display_backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 
@@ -118,4 +122,15 @@ int HeadlessBackend::readTextModeKey() {
     const int code = script_.front().front();
     script_.pop_front();
     return code;
+}
+
+HeadlessBackend* openHeadlessScreen(std::vector<KeyPress> script, HeadlessBackend::Options options) {
+    auto backend = std::make_unique<HeadlessBackend>(std::move(script), options);
+    HeadlessBackend* headless = backend.get();
+    installDisplayBackend(std::move(backend));
+    discardQueuedKeys();
+    int driver = DETECT;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    return graphicsActive() ? headless : nullptr;
 }

@@ -68,3 +68,9 @@ private:
     bool exhausted_ = false;
     bool open_ = false;
 };
+
+// Installs a headless backend with `script` and opens the graphics screen on
+// it, with an empty key queue: the screen of the tests, tools and
+// benchmarks. Returns the backend (the platform owns it), or nullptr when
+// the screen did not open.
+HeadlessBackend* openHeadlessScreen(std::vector<KeyPress> script = {}, HeadlessBackend::Options options = {});
