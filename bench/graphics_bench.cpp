@@ -18,10 +18,7 @@ namespace {
 // A white screen with a black frame and a grid of black obstacles: one
 // 4-connected white region of a little over 300,000 pixels.
 Framebuffer fillTestPicture() {
-    auto backend = std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{});
-    installDisplayBackend(std::move(backend));
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    openHeadlessScreen();
     setfillstyle(SOLID_FILL, 15);
     bar(0, 0, 639, 479);
     setcolor(0);

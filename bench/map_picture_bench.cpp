@@ -51,9 +51,7 @@ void drawFiveStripMapPicture(benchmark::State& state) {
     const std::vector<std::uint8_t> file = fiveStripPicture();
     std::ofstream("can.bgi", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
-    installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    openHeadlessScreen();
     setPictureBufferLimit(std::nullopt);  // starts the memory figures afresh
     for (auto _ : state) {
         drawMapPicture();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_support.h"
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "modes/name_mode.h"
@@ -25,15 +26,8 @@ int indexOf(std::string_view name) {
 }
 
 void nameModeTurn(benchmark::State& state, std::string_view waterway, bool rightAnswer) {
-    if (!std::filesystem::exists(findDataFile("can.bgi"))) {
-        state.SkipWithError("no can.bgi: run from the build's data directory");
-        return;
-    }
-    auto backend = std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{});
-    HeadlessBackend& headless = *backend;
-    installDisplayBackend(std::move(backend));
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    requireMapPicture();
+    HeadlessBackend& headless = *openHeadlessScreen();
     drawMapPicture();  // the real map, from the working directory or the build tree
     const int index = indexOf(waterway);
     const std::string answer = rightAnswer ? std::string(waterway) + "\n" : "wrong\nk";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
 #include "replay/replay.h"
@@ -35,6 +36,7 @@ std::string turnScript() {
 }
 
 void BM_NameModeTurn(benchmark::State& state) {
+    requireMapPicture();
     const std::vector<KeyPress> keys = parseKeyScript(turnScript());
     const bool presenting = state.range(1) != 0;
     ReplayOptions options;
@@ -55,8 +57,7 @@ void BM_NameModeTurn(benchmark::State& state) {
         const std::size_t from = kWaitsBeforeTurns + kWaitsPerTurn * first;
         const std::size_t to = from + kWaitsPerTurn * kTimedTurns;
         if (result.status != 1 || keyWaits.size() <= to) {
-            state.SkipWithError("the turns did not run (is can.bgi there?)");
-            return;
+            benchmarkFailed("the turns did not run");
         }
         const std::chrono::duration<double> turns = keyWaits[to] - keyWaits[from];
         state.SetIterationTime(turns.count() / kTimedTurns);

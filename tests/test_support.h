@@ -25,14 +25,8 @@ protected:
     }
 
     void openScreen(std::string_view keys) {
-        auto backend = std::make_unique<HeadlessBackend>(parseKeyScript(keys), HeadlessBackend::Options{});
-        backend_ = backend.get();
-        installDisplayBackend(std::move(backend));
-        discardQueuedKeys();
-        int driver = DETECT;
-        int mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_TRUE(graphicsActive());
+        backend_ = openHeadlessScreen(parseKeyScript(keys));
+        ASSERT_NE(backend_, nullptr);
     }
 
     void addKeys(std::string_view keys) { backend_->appendKeys(parseKeyScript(keys)); }

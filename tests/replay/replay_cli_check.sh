@@ -39,12 +39,12 @@ run 'x' --no-graphics
 [[ $status -eq 255 ]] || fail "--no-graphics gave $status, expected 255"
 printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" | cmp -s - "$work/out" || fail "--no-graphics printed: $(od -c "$work/out")"
 
-if [[ -f can.bgi ]]; then
-  run 'x1q' --heap-limit 50000
-  [[ $status -eq 12 ]] || fail "--heap-limit gave $status, expected 12"
-  printf 'DaviREV> Out of heap space.\nDaviREV> Press any key to abort' | cmp -s - "$work/out" ||
-    fail "--heap-limit printed: $(od -c "$work/out")"
-fi
+# The committed map picture is part of the program: without it this is a failure.
+[[ -f can.bgi ]] || fail "no map picture can.bgi in $data"
+run 'x1q' --heap-limit 50000
+[[ $status -eq 12 ]] || fail "--heap-limit gave $status, expected 12"
+printf 'DaviREV> Out of heap space.\nDaviREV> Press any key to abort' | cmp -s - "$work/out" ||
+  fail "--heap-limit printed: $(od -c "$work/out")"
 
 run 'x' --seed
 [[ $status -eq 2 ]] || fail "a missing --seed value gave $status, expected the usage error 2"

@@ -8,9 +8,7 @@
 #include <string>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
-#include "map_fixture.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/keyboard.h"
@@ -86,12 +84,13 @@ std::size_t peakFor(int trips) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // On the real map when the given data directory holds one, else on the fixture.
-    std::optional<FixtureMapDirectory> fixture;
-    if (argc > 1 && std::filesystem::exists(std::filesystem::path(argv[1]) / "can.bgi"))
-        std::filesystem::current_path(argv[1]);
-    else
-        fixture.emplace();
+    // On the real map, from the given data directory; the map is committed,
+    // so a directory without it is a failure.
+    if (argc != 2 || !std::filesystem::exists(std::filesystem::path(argv[1]) / "can.bgi")) {
+        std::fprintf(stderr, "usage: soak_memory DATA_DIR (a directory holding can.bgi)\n");
+        return 1;
+    }
+    std::filesystem::current_path(argv[1]);
     peakFor(10);  // warm up: the font and other one-time loads
     const std::size_t at100 = peakFor(100);
     const std::size_t at10000 = peakFor(10000);

@@ -7,7 +7,8 @@
 #   real_window_check.sh close      KORVANDA DATA_DIR  closing the window ends it
 #   real_window_check.sh no-display KORVANDA DATA_DIR  the "not initialized" message
 #
-# Exit status 0 passed, 1 failed, 77 skipped (tools or data missing).
+# Exit status 0 passed, 1 failed (also when the committed map picture is
+# missing), 77 skipped (the X tools missing).
 set -u
 
 readonly SKIP=77
@@ -159,7 +160,8 @@ check_window() {
 }
 
 check_find() {
-    [[ -f $data_dir/can.bgi ]] || skip "no map picture $data_dir/can.bgi yet"
+    # The map picture is committed: its absence is a failure, not a skip.
+    [[ -f $data_dir/can.bgi ]] || fail "no map picture $data_dir/can.bgi"
     need_x_tools
     start_xvfb || fail "Xvfb did not start"
     start_korvanda

@@ -1,7 +1,6 @@
 # The program in a real X window under Xvfb, and with no display at all.
 # The window checks skip themselves (77) when Xvfb, xdotool, ImageMagick's
-# import or python3-pil is missing, the find-mode check also while there is
-# no map picture in the data directory.
+# import or python3-pil is missing; a missing map picture is a failure.
 if(TARGET korvanda)
   set(KORVANDA_WINDOW_CHECK ${CMAKE_CURRENT_LIST_DIR}/real_window_check.sh)
   foreach(check window find close no-display)

@@ -20,7 +20,6 @@
 #include "map/waterway_highlighter.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
-#include "replay/replay.h"
 
 namespace {
 
@@ -86,10 +85,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: korvanda-atlas OUT.png [MAP.png]\n";
         return 2;
     }
-    installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (!graphicsActive()) return 1;
+    if (!openHeadlessScreen()) return 1;
 
     clearviewport();
     drawMapPicture();

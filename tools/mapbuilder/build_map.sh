@@ -72,9 +72,17 @@ cp -f "$out" "$work/atlas/can.bgi"
 cp -f "$repo/data/LITT.CHR" "$work/atlas/LITT.CHR"
 (cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas.png" "$docs/map.png")
 if (( verify )); then
-  cmp "$out" "$repo/data/can.bgi" && echo "data/can.bgi is reproduced byte for byte"
-  cmp "$docs/atlas.png" "$repo/docs/atlas.png" && cmp "$docs/map.png" "$repo/docs/map.png" &&
-    echo "docs/atlas.png and docs/map.png are reproduced byte for byte"
+  # Every file compared, each mismatch reported; any mismatch fails the run.
+  mismatch=0
+  for pair in "$out:data/can.bgi" "$docs/atlas.png:docs/atlas.png" "$docs/map.png:docs/map.png"; do
+    if cmp -s "${pair%%:*}" "$repo/${pair#*:}"; then
+      echo "${pair#*:} is reproduced byte for byte"
+    else
+      echo "${pair#*:} differs from what the builder makes now (${pair%%:*})" >&2
+      mismatch=1
+    fi
+  done
+  (( mismatch == 0 )) || exit 1
 else
   echo "wrote $out, $docs/atlas.png, $docs/map.png"
 fi

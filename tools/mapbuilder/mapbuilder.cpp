@@ -30,7 +30,6 @@
 #include "mapbuilder/map_checks.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
-#include "replay/replay.h"
 
 namespace {
 
@@ -46,10 +45,7 @@ constexpr int kTitleTop = 8;  // the title's rows, 8..15, clear of the score lin
 }
 
 void openScreen() {
-    installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    if (!graphicsActive()) fail("no graphics screen");
+    if (!openHeadlessScreen()) fail("no graphics screen");
 }
 
 std::string pointList(std::span<const ScreenPoint> points) {
