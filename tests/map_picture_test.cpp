@@ -334,8 +334,8 @@ TEST_F(MapPicture, OutOfMemoryLeavesGraphicsWritesTwoLinesWaitsForAKeyAndEnds) {
         int rowsDrawn;  // rows of the picture on the screen when memory ran out
     };
     const Case cases[] = {
-        {"third strip", stripPicture({.right = 16, .bottom = 281}), strip * 5 / 2, 113},
-        {"last strip", stripPicture({.right = 16, .bottom = 281}), strip * 5 - 1, 227},
+        // The cap is on what is held at once and the loader holds one strip
+        // at a time: with less than a strip the first one fails.
         {"first strip", stripPicture({.right = 16, .bottom = 281}), strip - 1, 0},
         {"one block", onePicture({.right = 16, .bottom = 10}), block - 1, 0},
     };
@@ -363,9 +363,9 @@ TEST_F(MapPicture, OutOfMemoryLeavesGraphicsWritesTwoLinesWaitsForAKeyAndEnds) {
     }
 }
 
-TEST_F(MapPicture, EnoughMemoryForEveryStripIsEnough) {
+TEST_F(MapPicture, EnoughMemoryForOneStripIsEnough) {
     writeMapFile(stripPicture({.right = 16, .bottom = 281}));
-    setPictureBufferLimit(imagesize(0, 0, 15, 56) * 5);
+    setPictureBufferLimit(imagesize(0, 0, 15, 56));
     EXPECT_FALSE(runLoader().status);
     EXPECT_TRUE(graphicsActive());
     EXPECT_EQ(getpixel(0, 227 + 56), stripColour(4, 0));

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "map_fixture.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/display_backend.h"
+#include "platform/graphics.h"
+#include "platform/picture_buffers.h"
 #include "replay/replay.h"
 #include "shell/quiz_state.h"
 
@@ -115,4 +120,36 @@ TEST_F(Robustness, MonkeyRunKeepsTheInvariants) {
     EXPECT_EQ(violations, 0u);
     EXPECT_GT(keyWaits, kKeyCount / 2);
     EXPECT_GT(runs, 1u);
+}
+
+// --heap-limit caps the picture memory held at once: the map is drawn one
+// strip at a time, so one strip's worth is enough for any number of entries
+// to the modes, and a byte less fails at the first.
+TEST_F(Robustness, HeapLimitIsACapOnWhatIsHeldAtOnce) {
+    ASSERT_NE(openHeadlessScreen(), nullptr);
+    setPictureBufferLimit(std::nullopt);
+    drawMapPicture();
+    const std::size_t strip = largestPictureBuffer();
+    ASSERT_EQ(peakPictureBufferBytes(), strip);
+    closegraph();
+    installDisplayBackend(nullptr);
+
+    // Find mode, name mode, each through the list and back, three times over.
+    const std::vector<KeyPress> keys = parseKeyScript("x" + repeat("1end\n2end\n1list\nkend\n2list\nkend\n", 3) + "<esc>");
+    ReplayOptions options;
+    options.seed = 3;
+    options.heapLimit = strip;
+    testing::internal::CaptureStdout();
+    const ReplayResult enough = runReplay(keys, options);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(enough.status, 1);  // the farewell
+    EXPECT_EQ(enough.keysLeft, 0u);
+
+    options.heapLimit = strip - 1;
+    testing::internal::CaptureStdout();
+    const ReplayResult tooLittle = runReplay(keys, options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tooLittle.status, kOutOfHeapStatus);
+    EXPECT_EQ(out, "DaviREV> Out of heap space.\nDaviREV> Press any key to abort");
+    EXPECT_GT(tooLittle.keysLeft, keys.size() - 4);  // ended at the first mode
 }

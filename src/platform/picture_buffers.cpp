@@ -7,7 +7,6 @@ namespace {
 
 struct PictureBufferBudget {
     std::optional<std::size_t> limit;
-    std::size_t allocated = 0;  // since the limit was set, released or not
     std::size_t largest = 0;
     std::size_t held = 0;
     std::size_t peakHeld = 0;
@@ -27,15 +26,14 @@ void PictureBufferRelease::operator()(std::uint8_t* bytes) const {
 
 void setPictureBufferLimit(std::optional<std::size_t> limitBytes) {
     const std::size_t held = budget().held;
-    budget() = PictureBufferBudget{limitBytes, 0, 0, held, held};
+    budget() = PictureBufferBudget{limitBytes, 0, held, held};
 }
 
 PictureBuffer allocatePictureBuffer(std::size_t size) {
     PictureBufferBudget& b = budget();
-    if (b.limit && (size > *b.limit || b.allocated > *b.limit - size)) return nullptr;
+    if (b.limit && (size > *b.limit || b.held > *b.limit - size)) return nullptr;
     PictureBuffer buffer(new (std::nothrow) std::uint8_t[size], PictureBufferRelease{size});
     if (!buffer) return nullptr;
-    b.allocated += size;
     b.largest = std::max(b.largest, size);
     b.held += size;
     b.peakHeld = std::max(b.peakHeld, b.held);

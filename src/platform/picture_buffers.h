@@ -16,9 +16,9 @@ struct PictureBufferRelease {
 
 using PictureBuffer = std::unique_ptr<std::uint8_t[], PictureBufferRelease>;
 
-// Limits the bytes of picture buffers allocated from now on, in all (each
-// allocation counts, whether released or not); nullopt lifts the limit.
-// Also starts the figures below afresh.
+// Limits the bytes of picture buffers held at once from now on (a buffer
+// that would take the bytes held past it is refused); nullopt lifts the
+// limit. Also starts the figures below afresh.
 void setPictureBufferLimit(std::optional<std::size_t> limitBytes);
 
 // A buffer of `size` bytes, or an empty one when memory (or the limit) runs out.

@@ -41,7 +41,8 @@ printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" | cmp
 
 # The committed map picture is part of the program: without it this is a failure.
 [[ -f can.bgi ]] || fail "no map picture can.bgi in $data"
-run 'x1q' --heap-limit 50000
+# Less than one strip of the map picture.
+run 'x1q' --heap-limit 1000
 [[ $status -eq 12 ]] || fail "--heap-limit gave $status, expected 12"
 printf 'DaviREV> Out of heap space.\nDaviREV> Press any key to abort' | cmp -s - "$work/out" ||
   fail "--heap-limit printed: $(od -c "$work/out")"

@@ -12,7 +12,7 @@
 struct ReplayOptions {
     std::optional<std::int64_t> seed;        // the calendar time the program starts at
     bool noGraphics = false;                 // graphics fail to start
-    std::optional<std::size_t> heapLimit;    // bytes of map picture buffers allowed in all
+    std::optional<std::size_t> heapLimit;    // bytes of map picture buffers held at once
     bool keepFrames = false;                 // keep every frame in memory
 };
 
