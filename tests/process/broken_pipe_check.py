@@ -53,7 +53,7 @@ def main():
         cases = [
             ("graphics failed to start", [replay, "--no-graphics", keys], with_map, None, 255),
             ("map picture missing", [replay, keys], no_map, None, 3),
-            ("out of heap space", [replay, "--heap-limit", "50000", keys], with_map, None, 12),
+            ("out of heap space", [replay, "--heap-limit", "1000", keys], with_map, None, 12),
         ]
         if args.korvanda:
             env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
