@@ -19,17 +19,12 @@
 
 namespace {
 
-int indexOf(std::string_view name) {
-    for (int i = 0; i < kWaterwayCount; ++i)
-        if (waterwayNames[i] == name) return i;
-    return 0;
-}
 
 void nameModeTurn(benchmark::State& state, std::string_view waterway, bool rightAnswer) {
     requireMapPicture();
     HeadlessBackend& headless = *openHeadlessScreen();
     drawMapPicture();  // the real map, from the working directory or the build tree
-    const int index = indexOf(waterway);
+    const int index = waterwayIndexOf(waterway).value();
     const std::string answer = rightAnswer ? std::string(waterway) + "\n" : "wrong\nk";
     const auto keys = parseKeyScript(answer);
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include "map/waterway_catalogue.h"
 #include "map_fixture.h"
+#include "platform/colours.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kYellow = 14;
 constexpr int kLakeErieX = 474, kLakeErieY = 350;
 
 struct ModeRun {
@@ -87,8 +87,8 @@ TEST_F(Modes, FindModeShowsTheNameHighlightsAndRestores) {
     EXPECT_GT(countIn(firstTurn, 15, 130, 410, 510, 447), 300);  // the three instruction lines
     // At the key prompt: the name in the input panel, the lake yellow, the panel cleared.
     const Framebuffer& prompt = keyFrames[keyFrames.size() - 2]->pixels;
-    EXPECT_EQ(pixel(prompt, kLakeErieX, kLakeErieY), kYellow);
-    EXPECT_EQ(countIn(prompt, kYellow, 0, 0, 639, 364), 113);  // the disc of radius 6
+    EXPECT_EQ(pixel(prompt, kLakeErieX, kLakeErieY), colour::Yellow);
+    EXPECT_EQ(countIn(prompt, colour::Yellow, 0, 0, 639, 364), 113);  // the disc of radius 6
     EXPECT_GT(countIn(prompt, 15, 175, 365, 475, 384), 20);    // "lake erie" in the small font
     EXPECT_GT(countIn(prompt, 15, 215, 450, 422, 457), 50);    // "Press any key to continue."
     EXPECT_EQ(countIn(prompt, 15, 100, 386, 214, 449), 0);     // instruction lines erased
@@ -108,7 +108,7 @@ TEST_F(Modes, FindModeNotFoundMessageForOneSecond) {
         ASSERT_EQ(pauses.size(), 1u) << "[" << line << "]";
         EXPECT_EQ(pauses[0]->pauseMs, 1000u);
         EXPECT_GT(countIn(pauses[0]->pixels, 11, 90, 450, 537, 465), 300) << line;
-        EXPECT_EQ(countIn(pauses[0]->pixels, kYellow, 0, 0, 639, 364), 0);
+        EXPECT_EQ(countIn(pauses[0]->pixels, colour::Yellow, 0, 0, 639, 364), 0);
         // The mode goes on: the next turn waits with the panels cleared again.
         EXPECT_TRUE(run.result.keysRanOut);
         const Framebuffer& next = run.result.frames.back().pixels;
@@ -154,7 +154,7 @@ TEST_F(Modes, NameModeRightAnswer) {
     EXPECT_EQ(pauses[0]->pauseMs, 2000u);
     EXPECT_GT(countIn(pauses[0]->pixels, 10, 200, 400, 423, 431), 500);  // "CORRECT"
     EXPECT_GT(countIn(pauses[0]->pixels, 12, 220, 20, 420, 27), 50);     // the new score line
-    EXPECT_EQ(pixel(pauses[0]->pixels, kLakeErieX, kLakeErieY), kYellow);
+    EXPECT_EQ(pixel(pauses[0]->pixels, kLakeErieX, kLakeErieY), colour::Yellow);
     EXPECT_EQ(quizState().score, 1);
     EXPECT_EQ(quizState().tries, 1);
 }

@@ -30,10 +30,6 @@ const char* const kExpectedNames[] = {
     "ungava bay",
 };
 
-int indexOf(std::string_view name) {
-    const auto it = std::find(waterwayNames.begin(), waterwayNames.end(), name);
-    return it == waterwayNames.end() ? -1 : static_cast<int>(it - waterwayNames.begin());
-}
 
 std::vector<Segment> segmentsOf(std::span<const Segment> segments) { return {segments.begin(), segments.end()}; }
 std::vector<ScreenPoint> pointsOf(Polyline line) { return {line.begin(), line.end()}; }
@@ -65,6 +61,12 @@ TEST(WaterwayCatalogue, NamesAscendInByteOrderAreUniqueAndShort) {
     EXPECT_EQ(waterwayNames[44].size(), 24u);
 }
 
+TEST(WaterwayCatalogue, IndexOfExactlyTheName) {
+    for (int i = 0; i < kWaterwayCount; ++i) EXPECT_EQ(waterwayIndexOf(waterwayNames[static_cast<std::size_t>(i)]), i);
+    for (const std::string_view text : {"", "Lake erie", "lake erie ", " lake erie", "lake eri", "list", "end"})
+        EXPECT_EQ(waterwayIndexOf(text), std::nullopt) << text;
+}
+
 TEST(WaterwayCatalogue, CountsOfEachKind) {
     std::map<WaterwayKind, int> counts;
     for (int i = 0; i < kWaterwayCount; ++i) {
@@ -79,9 +81,9 @@ TEST(WaterwayCatalogue, CountsOfEachKind) {
     EXPECT_EQ(counts[WaterwayKind::RiverWithAccents], 1);
     EXPECT_EQ(counts[WaterwayKind::RiverAndClosedOffWater], 1);
     EXPECT_EQ(counts[WaterwayKind::None], 0);
-    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("niagara river")]), WaterwayKind::RiverWithAccents);
-    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("st. lawrence river")]), WaterwayKind::RiverAndClosedOffWater);
-    EXPECT_EQ(waterwayKind(waterwayShapes[indexOf("saguenay river")]), WaterwayKind::River);
+    EXPECT_EQ(waterwayKind(waterwayShapes[waterwayIndexOf("niagara river").value()]), WaterwayKind::RiverWithAccents);
+    EXPECT_EQ(waterwayKind(waterwayShapes[waterwayIndexOf("st. lawrence river").value()]), WaterwayKind::RiverAndClosedOffWater);
+    EXPECT_EQ(waterwayKind(waterwayShapes[waterwayIndexOf("saguenay river").value()]), WaterwayKind::River);
 }
 
 TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {
@@ -109,11 +111,11 @@ TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {
 }
 
 TEST(WaterwayCatalogue, EntriesThatPaintBackDifferently) {
-    const WaterwayShape& arctic = waterwayShapes[indexOf("arctic ocean")];
+    const WaterwayShape& arctic = waterwayShapes[waterwayIndexOf("arctic ocean").value()];
     EXPECT_EQ(arctic.fillSeed, (ScreenPoint{120, 60}));
     EXPECT_EQ(arctic.restoreFillSeed, (ScreenPoint{120, 70}));
 
-    const WaterwayShape& pacific = waterwayShapes[indexOf("pacific ocean")];
+    const WaterwayShape& pacific = waterwayShapes[waterwayIndexOf("pacific ocean").value()];
     EXPECT_EQ(segmentsOf(pacific.closingSegments),
               (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 365}}}));
     ASSERT_TRUE(pacific.restoreClosingSegments.has_value());
@@ -121,7 +123,7 @@ TEST(WaterwayCatalogue, EntriesThatPaintBackDifferently) {
               (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 364}}}));
 
     // Lake huron draws the same closers in both passes.
-    const WaterwayShape& huron = waterwayShapes[indexOf("lake huron")];
+    const WaterwayShape& huron = waterwayShapes[waterwayIndexOf("lake huron").value()];
     EXPECT_EQ(segmentsOf(huron.closingSegments),
               (std::vector<Segment>{{{440, 323}, {441, 323}}, {{441, 329}, {449, 331}}}));
     EXPECT_FALSE(huron.restoreClosingSegments.has_value());
@@ -129,9 +131,9 @@ TEST(WaterwayCatalogue, EntriesThatPaintBackDifferently) {
 }
 
 TEST(WaterwayCatalogue, SaskatchewanRiverIsBothBranchesWithTheSouthOneContinued) {
-    const WaterwayShape& main = waterwayShapes[indexOf("saskatchewan river")];
-    const WaterwayShape& north = waterwayShapes[indexOf("north saskatchewan river")];
-    const WaterwayShape& south = waterwayShapes[indexOf("south saskatchewan river")];
+    const WaterwayShape& main = waterwayShapes[waterwayIndexOf("saskatchewan river").value()];
+    const WaterwayShape& north = waterwayShapes[waterwayIndexOf("north saskatchewan river").value()];
+    const WaterwayShape& south = waterwayShapes[waterwayIndexOf("south saskatchewan river").value()];
     ASSERT_EQ(main.strokes.size(), 2u);
     ASSERT_EQ(north.strokes.size(), 1u);
     ASSERT_EQ(south.strokes.size(), 1u);
@@ -155,7 +157,7 @@ TEST(WaterwayCatalogue, NeighboursShareTheirClosingSegments) {
     };
     for (const Case& c : cases) {
         for (const char* name : {c.first, c.second}) {
-            const auto segments = segmentsOf(waterwayShapes[indexOf(name)].closingSegments);
+            const auto segments = segmentsOf(waterwayShapes[waterwayIndexOf(name).value()].closingSegments);
             EXPECT_NE(std::find(segments.begin(), segments.end(), c.shared), segments.end()) << name;
         }
     }

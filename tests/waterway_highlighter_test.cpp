@@ -5,20 +5,12 @@
 
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
+#include "platform/colours.h"
 #include "test_support.h"
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
-int indexOf(std::string_view name) {
-    const auto it = std::find(waterwayNames.begin(), waterwayNames.end(), name);
-    EXPECT_NE(it, waterwayNames.end()) << name;
-    return static_cast<int>(it - waterwayNames.begin());
-}
 
 void paintBox(int left, int top, int right, int bottom, int colour) {
     setfillstyle(SOLID_FILL, colour);
@@ -51,8 +43,8 @@ using WaterwayHighlighter = HeadlessScreen;
 
 TEST_F(WaterwayHighlighter, IndexOutsideTheCataloguePaintsNothing) {
     // Water with a shore, so any fill or line would show.
-    paintScreen(kWhite);
-    paintBox(200, 200, 400, 210, kBlack);
+    paintScreen(colour::White);
+    paintBox(200, 200, 400, 210, colour::Black);
     for (const int index : {-1, 51, 52, 1000, -32768, 32767}) {
         for (const DrawPass pass : {DrawPass::Highlight, DrawPass::Restore}) {
             setcolor(5);
@@ -77,54 +69,54 @@ TEST_F(WaterwayHighlighter, NiagaraRiverAccentsInBothPasses) {
         for (int i = 0; i <= 6; ++i) pixels[{484 + i, 345 + i}] = accentColour;
         return pixels;
     };
-    drawWaterway(indexOf("niagara river"), DrawPass::Highlight);
-    EXPECT_EQ(changesSince(land), expected(kYellow, kLightBlue));
-    drawWaterway(indexOf("niagara river"), DrawPass::Restore);
-    EXPECT_EQ(changesSince(land), expected(kBlack, kWhite));
+    drawWaterway(waterwayIndexOf("niagara river").value(), DrawPass::Highlight);
+    EXPECT_EQ(changesSince(land), expected(colour::Yellow, colour::LightBlue));
+    drawWaterway(waterwayIndexOf("niagara river").value(), DrawPass::Restore);
+    EXPECT_EQ(changesSince(land), expected(colour::Black, colour::White));
 }
 
 TEST_F(WaterwayHighlighter, StLawrenceRiverStrokeSegmentAndFillInOrder) {
     // Black land; the river's basin on the left of its closer (x 541), a
     // neighbouring water body (another colour, as if highlighted) on the right.
-    paintBox(520, 255, 540, 275, kWhite);
-    paintBox(541, 261, 541, 267, kWhite);
+    paintBox(520, 255, 540, 275, colour::White);
+    paintBox(541, 261, 541, 267, colour::White);
     paintBox(542, 255, 560, 275, 11);
     const Framebuffer map = screenPixels();
 
-    drawWaterway(indexOf("st. lawrence river"), DrawPass::Highlight);
-    EXPECT_EQ(getpixel(497, 328), kYellow);
-    EXPECT_EQ(getpixel(506, 313), kYellow);
-    EXPECT_TRUE(boxIs(520, 255, 540, 275, kYellow));
-    EXPECT_TRUE(boxIs(541, 261, 541, 267, kBlack));  // closed before the fill ran
+    drawWaterway(waterwayIndexOf("st. lawrence river").value(), DrawPass::Highlight);
+    EXPECT_EQ(getpixel(497, 328), colour::Yellow);
+    EXPECT_EQ(getpixel(506, 313), colour::Yellow);
+    EXPECT_TRUE(boxIs(520, 255, 540, 275, colour::Yellow));
+    EXPECT_TRUE(boxIs(541, 261, 541, 267, colour::Black));  // closed before the fill ran
     EXPECT_TRUE(boxIs(542, 255, 560, 275, 11));
-    EXPECT_EQ(countColour(kYellow), 21 * 21 + 16);  // the basin and the 16-pixel stroke
+    EXPECT_EQ(countColour(colour::Yellow), 21 * 21 + 16);  // the basin and the 16-pixel stroke
 
     // The white fill runs while the closer is still black; only then is the
     // closer painted white. The neighbour keeps its colour throughout.
-    drawWaterway(indexOf("st. lawrence river"), DrawPass::Restore);
+    drawWaterway(waterwayIndexOf("st. lawrence river").value(), DrawPass::Restore);
     EXPECT_TRUE(changesSince(map).empty());
 }
 
 TEST_F(WaterwayHighlighter, ArcticOceanFillsFromOneSeedAndRestoresFromTheOther) {
-    paintBox(100, 50, 140, 64, kWhite);  // holds (120,60)
+    paintBox(100, 50, 140, 64, colour::White);  // holds (120,60)
     paintBox(100, 66, 140, 80, 13);      // holds (120,70)
-    drawWaterway(indexOf("arctic ocean"), DrawPass::Highlight);
-    EXPECT_TRUE(boxIs(100, 50, 140, 64, kYellow));
+    drawWaterway(waterwayIndexOf("arctic ocean").value(), DrawPass::Highlight);
+    EXPECT_TRUE(boxIs(100, 50, 140, 64, colour::Yellow));
     EXPECT_TRUE(boxIs(100, 66, 140, 80, 13));
-    drawWaterway(indexOf("arctic ocean"), DrawPass::Restore);
-    EXPECT_TRUE(boxIs(100, 66, 140, 80, kWhite));
-    EXPECT_TRUE(boxIs(100, 50, 140, 64, kYellow));
+    drawWaterway(waterwayIndexOf("arctic ocean").value(), DrawPass::Restore);
+    EXPECT_TRUE(boxIs(100, 66, 140, 80, colour::White));
+    EXPECT_TRUE(boxIs(100, 50, 140, 64, colour::Yellow));
 }
 
 TEST_F(WaterwayHighlighter, PacificOceanRestoreSegmentEndsOnePixelShort) {
-    paintScreen(kWhite);
+    paintScreen(colour::White);
     const Framebuffer sea = screenPixels();
-    drawWaterway(indexOf("pacific ocean"), DrawPass::Highlight);
-    EXPECT_EQ(getpixel(137, 306), kYellow);
-    EXPECT_TRUE(boxIs(0, 142, 81, 142, kBlack));
-    EXPECT_TRUE(boxIs(198, 346, 198, 365, kBlack));
-    drawWaterway(indexOf("pacific ocean"), DrawPass::Restore);
-    EXPECT_EQ(changesSince(sea), (PixelChanges{{{198, 365}, kBlack}}));
+    drawWaterway(waterwayIndexOf("pacific ocean").value(), DrawPass::Highlight);
+    EXPECT_EQ(getpixel(137, 306), colour::Yellow);
+    EXPECT_TRUE(boxIs(0, 142, 81, 142, colour::Black));
+    EXPECT_TRUE(boxIs(198, 346, 198, 365, colour::Black));
+    drawWaterway(waterwayIndexOf("pacific ocean").value(), DrawPass::Restore);
+    EXPECT_EQ(changesSince(sea), (PixelChanges{{{198, 365}, colour::Black}}));
 }
 
 TEST_F(WaterwayHighlighter, ClosedOffWaterComesBackWhite) {
@@ -134,18 +126,18 @@ TEST_F(WaterwayHighlighter, ClosedOffWaterComesBackWhite) {
     for (int i = 0; i < kWaterwayCount; ++i) {
         const WaterwayShape& shape = waterwayShapes[i];
         if (waterwayKind(shape) != WaterwayKind::ClosedOffWater) continue;
-        paintScreen(kWhite);
+        paintScreen(colour::White);
         const Framebuffer sea = screenPixels();
         drawWaterway(i, DrawPass::Highlight);
-        EXPECT_EQ(getpixel(shape.fillSeed->x, shape.fillSeed->y), kYellow) << waterwayNames[i];
+        EXPECT_EQ(getpixel(shape.fillSeed->x, shape.fillSeed->y), colour::Yellow) << waterwayNames[i];
         for (const Segment& s : shape.closingSegments) {
-            EXPECT_EQ(getpixel(s.from.x, s.from.y), kBlack) << waterwayNames[i];
-            EXPECT_EQ(getpixel(s.to.x, s.to.y), kBlack) << waterwayNames[i];
+            EXPECT_EQ(getpixel(s.from.x, s.from.y), colour::Black) << waterwayNames[i];
+            EXPECT_EQ(getpixel(s.to.x, s.to.y), colour::Black) << waterwayNames[i];
         }
         drawWaterway(i, DrawPass::Restore);
         const PixelChanges left = changesSince(sea);
         if (waterwayNames[i] == "pacific ocean")
-            EXPECT_EQ(left, (PixelChanges{{{198, 365}, kBlack}}));
+            EXPECT_EQ(left, (PixelChanges{{{198, 365}, colour::Black}}));
         else
             EXPECT_TRUE(left.empty()) << waterwayNames[i] << ": " << left.size() << " pixels left changed";
     }
@@ -171,31 +163,31 @@ TEST_F(WaterwayHighlighter, SharedClosingSegmentsCloseOffBothNeighbours) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
         auto drawFixture = [&c] {
             clearviewport();
-            paintBox(c.left, c.top, c.right, c.bottom, kWhite);
-            setcolor(kBlack);
+            paintBox(c.left, c.top, c.right, c.bottom, colour::White);
+            setcolor(colour::Black);
             line(c.left, c.shared.from.y, c.shared.from.x - 1, c.shared.from.y);
             line(c.shared.to.x + 1, c.shared.to.y, c.right, c.shared.to.y);
         };
-        const int first = indexOf(c.first);
-        const int second = indexOf(c.second);
+        const int first = waterwayIndexOf(c.first).value();
+        const int second = waterwayIndexOf(c.second).value();
         const ScreenPoint firstSeed = *waterwayShapes[first].fillSeed;
         const ScreenPoint secondSeed = *waterwayShapes[second].fillSeed;
 
         // Without the closer the two seeds lie in one body of water.
         drawFixture();
-        setfillstyle(SOLID_FILL, kYellow);
-        floodfill(firstSeed.x, firstSeed.y, kBlack);
-        ASSERT_EQ(getpixel(secondSeed.x, secondSeed.y), kYellow);
+        setfillstyle(SOLID_FILL, colour::Yellow);
+        floodfill(firstSeed.x, firstSeed.y, colour::Black);
+        ASSERT_EQ(getpixel(secondSeed.x, secondSeed.y), colour::Yellow);
 
         for (const auto& [named, other] : {std::pair{first, second}, std::pair{second, first}}) {
             const ScreenPoint namedSeed = *waterwayShapes[named].fillSeed;
             const ScreenPoint otherSeed = *waterwayShapes[other].fillSeed;
             drawFixture();
             drawWaterway(named, DrawPass::Highlight);
-            EXPECT_EQ(getpixel(namedSeed.x, namedSeed.y), kYellow) << waterwayNames[named];
-            EXPECT_EQ(getpixel(otherSeed.x, otherSeed.y), kWhite) << waterwayNames[named];
+            EXPECT_EQ(getpixel(namedSeed.x, namedSeed.y), colour::Yellow) << waterwayNames[named];
+            EXPECT_EQ(getpixel(otherSeed.x, otherSeed.y), colour::White) << waterwayNames[named];
             drawWaterway(named, DrawPass::Restore);
-            EXPECT_EQ(countColour(kYellow), 0) << waterwayNames[named];
+            EXPECT_EQ(countColour(colour::Yellow), 0) << waterwayNames[named];
         }
     }
 }
@@ -206,14 +198,14 @@ TEST_F(WaterwayHighlighter, EnclosedLakesFillToTheirShoreAndBack) {
         if (waterwayKind(shape) != WaterwayKind::EnclosedWater) continue;
         const ScreenPoint seed = *shape.fillSeed;
         // A square lake in open water, its black shore five pixels from the seed.
-        paintScreen(kWhite);
-        setcolor(kBlack);
+        paintScreen(colour::White);
+        setcolor(colour::Black);
         rectangle(seed.x - 5, seed.y - 5, seed.x + 5, seed.y + 5);
         const Framebuffer map = screenPixels();
         drawWaterway(i, DrawPass::Highlight);
         PixelChanges lake;
         for (int y = seed.y - 4; y <= seed.y + 4; ++y)
-            for (int x = seed.x - 4; x <= seed.x + 4; ++x) lake[{x, y}] = kYellow;
+            for (int x = seed.x - 4; x <= seed.x + 4; ++x) lake[{x, y}] = colour::Yellow;
         EXPECT_EQ(changesSince(map), lake) << waterwayNames[i];
         drawWaterway(i, DrawPass::Restore);
         EXPECT_TRUE(changesSince(map).empty()) << waterwayNames[i];
@@ -225,18 +217,18 @@ TEST_F(WaterwayHighlighter, RiversCoverTheirBlackLinesExactlyAndPaintThemBack) {
         const WaterwayShape& shape = waterwayShapes[i];
         if (waterwayKind(shape) != WaterwayKind::River) continue;
         // The map shows each river as black lines drawn through the same points.
-        paintScreen(kWhite);
-        setcolor(kBlack);
+        paintScreen(colour::White);
+        setcolor(colour::Black);
         for (const Polyline stroke : shape.strokes) {
             moveto(stroke[0].x, stroke[0].y);
             for (const ScreenPoint p : stroke.subspan(1)) lineto(p.x, p.y);
         }
         const Framebuffer map = screenPixels();
-        const int riverPixels = countColour(kBlack);
+        const int riverPixels = countColour(colour::Black);
         drawWaterway(i, DrawPass::Highlight);
         const PixelChanges changed = changesSince(map);
         EXPECT_EQ(static_cast<int>(changed.size()), riverPixels) << waterwayNames[i];
-        EXPECT_EQ(countColour(kYellow), riverPixels) << waterwayNames[i];
+        EXPECT_EQ(countColour(colour::Yellow), riverPixels) << waterwayNames[i];
         drawWaterway(i, DrawPass::Restore);
         EXPECT_TRUE(changesSince(map).empty()) << waterwayNames[i];
     }

@@ -302,3 +302,10 @@ inline constexpr std::array<WaterwayShape, kWaterwayCount> waterwayShapes = [] {
     shapes[50] = closedOff(kUngavaClosers, {487, 183});
     return shapes;
 }();
+
+// The index of the waterway with exactly this name; none for any other text.
+constexpr std::optional<int> waterwayIndexOf(std::string_view name) {
+    for (int i = 0; i < kWaterwayCount; ++i)
+        if (waterwayNames[static_cast<std::size_t>(i)] == name) return i;
+    return std::nullopt;
+}

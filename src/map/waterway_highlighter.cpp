@@ -1,13 +1,9 @@
 #include "map/waterway_highlighter.h"
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 // Every stroke and segment goes through line(), the same routine that drew
 // the rivers and shores on the map picture, so the pixels match exactly.
@@ -23,9 +19,9 @@ void drawSegments(std::span<const Segment> segments) {
 
 // The fill stops only at black: the map's shores, rivers and the closing
 // segments drawn for the purpose.
-void fillFrom(ScreenPoint seed, int colour) {
-    setfillstyle(SOLID_FILL, colour);
-    floodfill(seed.x, seed.y, kBlack);
+void fillFrom(ScreenPoint seed, int fillColour) {
+    setfillstyle(SOLID_FILL, fillColour);
+    floodfill(seed.x, seed.y, colour::Black);
 }
 
 void highlight(const WaterwayShape& shape, int lineColour) {
@@ -34,12 +30,12 @@ void highlight(const WaterwayShape& shape, int lineColour) {
         drawPolylines(shape.strokes);
     }
     if (!shape.accentStrokes.empty()) {
-        setcolor(kLightBlue);
+        setcolor(colour::LightBlue);
         drawPolylines(shape.accentStrokes);
     }
     // Closed off in black first, so the fill stays inside the water body.
     if (!shape.closingSegments.empty()) {
-        setcolor(kBlack);
+        setcolor(colour::Black);
         drawSegments(shape.closingSegments);
     }
     if (shape.fillSeed) fillFrom(*shape.fillSeed, lineColour);
@@ -51,14 +47,14 @@ void restore(const WaterwayShape& shape, int lineColour) {
         drawPolylines(shape.strokes);
     }
     if (!shape.accentStrokes.empty()) {
-        setcolor(kWhite);
+        setcolor(colour::White);
         drawPolylines(shape.accentStrokes);
     }
     // The closing segments the highlight left are still black and hold the
     // white fill in; only then are they painted over to join the water again.
-    if (shape.fillSeed) fillFrom(shape.restoreFillSeed.value_or(*shape.fillSeed), kWhite);
+    if (shape.fillSeed) fillFrom(shape.restoreFillSeed.value_or(*shape.fillSeed), colour::White);
     if (!shape.closingSegments.empty()) {
-        setcolor(kWhite);
+        setcolor(colour::White);
         drawSegments(shape.restoreClosingSegments.value_or(shape.closingSegments));
     }
 }
@@ -66,7 +62,7 @@ void restore(const WaterwayShape& shape, int lineColour) {
 }  // namespace
 
 void drawWaterway(int index, DrawPass pass) {
-    const int lineColour = pass == DrawPass::Highlight ? kYellow : kBlack;
+    const int lineColour = pass == DrawPass::Highlight ? colour::Yellow : colour::Black;
     if (index < 0 || index >= kWaterwayCount) return;
     const WaterwayShape& shape = waterwayShapes[static_cast<std::size_t>(index)];
     if (pass == DrawPass::Highlight)

@@ -6,7 +6,3 @@
 #include "shell/quiz_state.h"
 
 Screen runFindMode();
-// Judges answerLine once: shows the waterway found, the not-found message,
-// or ends the mode. Returns the screen to go to, or nullopt to go on.
-std::optional<Screen> handleFindLine();
-void showFoundWaterway();

@@ -4,25 +4,28 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
 #include "platform/clock.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "screenkit/screenkit.h"
 
 void showScoreLine(bool answerRight) {
     QuizState& state = quizState();
-    setcolor(15);
+    setcolor(colour::White);
     printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
     ++state.tries;
     if (answerRight) ++state.score;
-    setcolor(12);
+    setcolor(colour::LightRed);
     printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
 }
+
+namespace {
 
 void announceCorrect() {
     showScoreLine(true);
     clearMessagePanel();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 4);
-    setcolor(10);
+    setcolor(colour::LightGreen);
     printLineAt(200, 400, "CORRECT");
     pauseMilliseconds(2000);
     clearMessagePanel();
@@ -32,21 +35,23 @@ void announceWrong() {
     showScoreLine(false);
     clearMessagePanel();
     settextstyle(SMALL_FONT, HORIZ_DIR, 7);
-    setcolor(9);
+    setcolor(colour::LightBlue);
     printLineAt(5, 400, "WRONG:The waterway is %s", std::string_view(waterwayNames[quizState().currentWaterway]));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    setcolor(11);
+    setcolor(colour::LightCyan);
     printLineAt(100, 430, "Input is MISSPELLED or it is NOT A waterway.");
     pressAnyKeyPrompt();
     clearMessagePanel();
 }
+
+}  // namespace
 
 std::optional<Screen> playNameTurn() {
     QuizState& state = quizState();
     if (!state.keepCurrent) state.currentWaterway = static_cast<std::int16_t>(nextRandom() % kWaterwayCount);
     state.keepCurrent = false;
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    setcolor(15);
+    setcolor(colour::White);
     printLineAt(130, 410, "Type the NAME of the highlighted waterway.");
     printLineAt(130, 420, "Type <list> to view the list of waterways.");
     printLineAt(240, 440, "Type END to exit");

@@ -11,5 +11,3 @@ Screen runNameMode();
 std::optional<Screen> playNameTurn();
 // Redraws the score line: the old counts in white, then the new ones in light red.
 void showScoreLine(bool answerRight);
-void announceCorrect();
-void announceWrong();

@@ -1,6 +1,7 @@
 #include "modes/waterway_list.h"
 
 #include "map/waterway_catalogue.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "screenkit/screenkit.h"
 
@@ -13,7 +14,7 @@ constexpr int kLeftColumnLast = 25;
 void showWaterwayList() {
     clearviewport();
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    setcolor(15);
+    setcolor(colour::White);
     TextCursor& cursor = textCursor();
     cursor.y = 0;
     for (int k = 0; k <= kLeftColumnLast; ++k) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/text_console.h"
@@ -64,24 +65,24 @@ int printAtFormatted(std::int16_t& x, std::int16_t& y, std::string_view format,
 }
 
 void clearMessagePanel() {
-    setcolor(7);
+    setcolor(colour::LightGrey);
     rectangle(0, 385, 0 + 639, 385 + 91);
-    setfillstyle(SOLID_FILL, 0);
-    floodfill(0 + 5, 385 + 5, 7);
+    setfillstyle(SOLID_FILL, colour::Black);
+    floodfill(0 + 5, 385 + 5, colour::LightGrey);
 }
 
 void clearInputPanel() {
-    setfillstyle(SOLID_FILL, 0);
-    setcolor(0);
+    setfillstyle(SOLID_FILL, colour::Black);
+    setcolor(colour::Black);
     bar(165, 365, 165 + 310, 365 + 19);
 }
 
 void pressAnyKeyPrompt() {
-    setcolor(15);
+    setcolor(colour::White);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     printLineAt(kPromptX, kPromptY, kPromptText);
     quizState().lastKey = static_cast<std::int16_t>(readKey());
-    setcolor(0);
+    setcolor(colour::Black);
     printLineAt(kPromptX, kPromptY, kPromptText);
 }
 
@@ -95,7 +96,7 @@ void drawEcho(std::string_view line, std::size_t firstChangedCell) {
     for (std::size_t cell = firstChangedCell; cell < kEchoVisibleCells; ++cell) {
         const std::size_t index = start + cell;
         const char ch = index < line.size() ? line[index] : ' ';
-        drawConsoleCell(kEchoLeft + static_cast<int>(cell) * kConsoleCellWidth, kEchoTop, ch, kEchoColour, 0);
+        drawConsoleCell(kEchoLeft + static_cast<int>(cell) * kConsoleCellWidth, kEchoTop, ch, kEchoColour, colour::Black);
         if (index >= line.size()) break;  // one blank cell is all an edit can leave behind
     }
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/colours.h"
+
 struct TextCursor {
     std::int16_t x = 0;
     std::int16_t y = 0;
@@ -52,4 +54,4 @@ void readAnswerLine();
 constexpr int kEchoLeft = 248;
 constexpr int kEchoTop = 368;
 constexpr int kEchoVisibleCells = 28;
-constexpr int kEchoColour = 15;
+constexpr int kEchoColour = colour::White;

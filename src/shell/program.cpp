@@ -15,8 +15,8 @@ namespace {
 constexpr int kKeyFindMode = 49;  // "1"
 constexpr int kKeyNameMode = 50;  // "2"
 
-}  // namespace
-
+// One pass of the menu: resets the counts, draws the menu and waits for 1, 2
+// or Escape. Returns the screen chosen.
 Screen runMenu() {
     QuizState& state = quizState();
     state.score = 0;
@@ -31,7 +31,8 @@ Screen runMenu() {
     return Screen::Farewell;
 }
 
-void runScreenLoop(Screen first) {
+// Runs screens from `first` until one ends the process.
+[[noreturn]] void runScreenLoop(Screen first) {
     Screen current = first;
     Screen listAskedBy = Screen::FindMode;
     for (;;) {
@@ -59,6 +60,8 @@ void runScreenLoop(Screen first) {
         }
     }
 }
+
+}  // namespace
 
 void runProgram() {
     quizState() = QuizState{};

@@ -7,9 +7,3 @@
 // ending the process (endProcess); it never returns.
 [[noreturn]] void runProgram();
 
-// One pass of the menu: resets the counts, draws the menu and waits for 1, 2
-// or Escape. Returns the screen chosen.
-Screen runMenu();
-
-// Runs screens from `first` until one ends the process.
-[[noreturn]] void runScreenLoop(Screen first);
