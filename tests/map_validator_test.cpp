@@ -114,6 +114,11 @@ TEST_P(MapValidatorEntry, HighlightAndRestoreFitThePicture) {
     EXPECT_TRUE(r.leakingClosers.empty()) << segments(r.leakingClosers);
     EXPECT_TRUE(r.dryCrossings.empty()) << segments(r.dryCrossings);
     EXPECT_EQ(r.riverPixelsContrasting, r.riverPixelsBesideLand) << "lowest " << r.lowestContrast << ":1";
+    EXPECT_LE(r.highlightPieces, std::max(1, r.strokePieces));
+    EXPECT_TRUE(r.pockets.empty()) << r.pocketPixels << " px, first at " << (r.pockets.empty() ? "" : map_checks::pointText(r.pockets[0]));
+    if (waterwayShapes[static_cast<std::size_t>(i)].fillSeed) {
+        EXPECT_GE(r.pixelsPainted, 30);
+    }
     if (waterwayKind(waterwayShapes[static_cast<std::size_t>(i)]) == WaterwayKind::EnclosedWater) {
         EXPECT_EQ(r.lakeWaterMissed, 0) << "of " << r.lakeWaterPixels;
         EXPECT_GE(r.yellowPixels, 20);
@@ -238,12 +243,31 @@ TEST_F(MapValidator, EveryRiverStandsOutWhenHighlightedAndShoresStandOutOnEveryL
         const auto r = map_checks::checkEntry(i, picture_, lines);
         beside += r.riverPixelsBesideLand;
         contrasting += r.riverPixelsContrasting;
-        if (r.riverPixelsBesideLand) EXPECT_GE(r.lowestContrast, 3.0) << waterwayNames[static_cast<std::size_t>(i)];
+        if (r.riverPixelsBesideLand) {
+            EXPECT_GE(r.lowestContrast, 3.0) << waterwayNames[static_cast<std::size_t>(i)];
+        }
     }
     EXPECT_GT(beside, 1000);  // the rivers' pixels were measured, not skipped
     EXPECT_EQ(contrasting, beside);
     const auto whole = map_checks::checkPicture(picture_, lines);
     EXPECT_TRUE(whole.faintLandColours.empty());
+}
+
+TEST_F(MapValidator, RiversMeetTheirWatersLakesAreWholeAndNoSpecks) {
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    std::string all;
+    for (const auto& f : r.faults) all += "\n  " + f;
+    EXPECT_TRUE(r.faults.empty()) << all;
+    EXPECT_TRUE(r.specks.empty());
+    EXPECT_EQ(screenPixels(), picture_);
+}
+
+TEST_F(MapValidator, StLawrenceRiverIsOneYellowRiverFromLakeOntarioToTheGulf) {
+    const int stl = indexOf("st. lawrence river");
+    const auto r = map_checks::checkEntry(stl, picture_, map_checks::catalogueLines());
+    EXPECT_EQ(r.strokePieces, 1);
+    EXPECT_EQ(r.highlightPieces, 1);
+    EXPECT_TRUE(r.restoredExactly);
 }
 
 TEST(MapContrast, RatiosFollowRelativeLuminance) {
@@ -288,4 +312,102 @@ TEST_F(MapValidator, ChecksFindAScoreLineOverLand) {
     const auto faults = map_checks::nameModeFaults(picture_);
     ASSERT_FALSE(faults.empty());
     EXPECT_NE(faults[0].find("not white"), std::string::npos) << faults[0];
+}
+
+namespace {
+
+std::string faultsText(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    return all;
+}
+
+bool anyFault(const std::vector<std::string>& faults, std::string_view part) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST_F(MapValidator, ChecksFindARiverEndShortOfItsWater) {
+    // Great Slave Lake's water beside slave river's mouth made shore.
+    const ScreenPoint end{296, 207};
+    std::vector<std::pair<ScreenPoint, int>> shore;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (at(picture_, end.x + dx, end.y + dy) == 15) shore.push_back({{end.x + dx, end.y + dy}, 0});
+    ASSERT_FALSE(shore.empty());
+    paintAltered(shore);
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "slave river at Fort Resolution")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ChecksFindALakeBasinCutOff) {
+    // A shore drawn across lake manitoba at the Narrows, north of its south basin.
+    std::vector<std::pair<ScreenPoint, int>> cut;
+    for (int x = 350; x <= 362; ++x)
+        if (at(picture_, x, 295) == 15) cut.push_back({{x, 295}, 0});
+    ASSERT_FALSE(cut.empty());
+    paintAltered(cut);
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "lake manitoba: its south basin")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ChecksFindSpecksOfLandAndWater) {
+    // One pixel of water in the middle of the prairie, one of shore in the
+    // open Pacific.
+    ScreenPoint inland{-1, -1};
+    for (int y = 300; y < 320 && inland.x < 0; ++y)
+        for (int x = 300; x < 340 && inland.x < 0; ++x) {
+            bool land = true;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) land &= map_checks::isLand(at(picture_, x + dx, y + dy));
+            if (land) inland = {x, y};
+        }
+    ASSERT_GE(inland.x, 0);
+    ASSERT_EQ(at(picture_, 100, 250), 15);
+    paintAltered({{inland, 15}, {{100, 250}, 0}});
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    ASSERT_EQ(r.specks.size(), 2u) << faultsText(r.faults);
+    EXPECT_TRUE(r.specks[0].water);
+    EXPECT_EQ(r.specks[0].at, inland);
+    EXPECT_FALSE(r.specks[1].water);
+    EXPECT_EQ(r.specks[1].at, (ScreenPoint{100, 250}));
+}
+
+TEST_F(MapValidator, ChecksFindAWhitePocketInsideAHighlight) {
+    // A ring of shore in the open Pacific with water left inside it.
+    std::vector<std::pair<ScreenPoint, int>> ring;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) ring.push_back({{100 + dx, 250 + dy}, 0});
+    paintAltered(ring);
+    const auto r = map_checks::checkEntry(indexOf("pacific ocean"), picture_, map_checks::catalogueLines());
+    ASSERT_EQ(r.pockets.size(), 1u);
+    EXPECT_EQ(r.pockets[0], (ScreenPoint{100, 250}));
+    EXPECT_EQ(r.pocketPixels, 1);
+}
+
+TEST_F(MapValidator, ChecksFindARiverBrokenInTwo) {
+    // The St. Lawrence's channel between Montreal and the estuary dammed.
+    std::vector<std::pair<ScreenPoint, int>> dam;
+    for (int x = 505; x <= 520; ++x)
+        if (at(picture_, x, 304) == 15) dam.push_back({{x, 304}, 0});
+    ASSERT_FALSE(dam.empty());
+    paintAltered(dam);
+    const auto lines = map_checks::catalogueLines();
+    const auto r = map_checks::checkEntry(indexOf("st. lawrence river"), picture_, lines);
+    EXPECT_EQ(r.highlightPieces, 2);
+    const auto whole = map_checks::checkPicture(picture_, lines);
+    EXPECT_TRUE(anyFault(whole.faults, "st. lawrence river at Montreal")) << faultsText(whole.faults);
+}
+
+TEST_F(MapValidator, ChecksFindAnIslandLost) {
+    // Prince Edward Island drowned but for a dash of shore.
+    std::vector<std::pair<ScreenPoint, int>> sea;
+    for (int y = 279; y <= 282; ++y)
+        for (int x = 553; x <= 568; ++x)
+            if (at(picture_, x, y) != 15 && y != 281) sea.push_back({{x, y}, 15});
+    paintAltered(sea);
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "Prince Edward Island")) << faultsText(r.faults);
 }

@@ -466,6 +466,27 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
               ratio + ":1 at " + pointText(r.faintestPixel));
     }
 
+    // The highlight is as whole as its strokes allow: a fill joins the
+    // strokes it meets (st. lawrence river's stroke and estuary are one).
+    {
+        std::vector<std::uint8_t> stroke(lit.size(), 0), yellow(lit.size(), 0);
+        for (ScreenPoint p : lines.strokePixels[e]) stroke[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = 1;
+        for (std::size_t k = 0; k < lit.size(); ++k) yellow[k] = lit[k] == kYellow && picture[k] != kYellow;
+        r.strokePieces = pieces(stroke);
+        r.highlightPieces = pieces(yellow);
+        const int allowed = std::max(1, r.strokePieces);
+        if (r.highlightPieces > allowed)
+            fault("highlight falls into " + std::to_string(r.highlightPieces) + " pieces, its strokes make " +
+                  std::to_string(r.strokePieces));
+    }
+
+    if (shape(i).fillSeed) {
+        r.pockets = pocketsIn(lit, &r.pocketPixels);
+        if (!r.pockets.empty())
+            fault(std::to_string(r.pockets.size()) + " white pockets (" + std::to_string(r.pocketPixels) +
+                  " px) inside the highlight, first at " + pointText(r.pockets.front()));
+    }
+
     // At least 20 pixels; a river paints its strokes, every pixel of them.
     // Two of the catalogue's rivers (slave, st. john) have strokes of only
     // 19 pixels, and for them that is all there is to paint.
@@ -475,7 +496,7 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
     if (r.strokePixelsLit != r.strokePixels)
         fault("only " + std::to_string(r.strokePixelsLit) + " of " + std::to_string(r.strokePixels) + " stroke pixels turn yellow");
     const int drawable = static_cast<int>(lines.drawnPixels[e].size());
-    r.pixelsNeeded = shape(i).fillSeed ? kMinPainted : std::min(kMinPainted, drawable);
+    r.pixelsNeeded = shape(i).fillSeed ? kMinFill : std::min(kMinPainted, drawable);
     if (r.pixelsPainted < r.pixelsNeeded) fault("highlight paints only " + std::to_string(r.pixelsPainted) + " pixels");
 
     // Each seed inside the entry's own highlighted body (both of arctic
@@ -538,7 +559,7 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
         if (r.lakeWaterMissed)
             fault("fill misses " + std::to_string(r.lakeWaterMissed) + " of the lake's " + std::to_string(water.size()) +
                   " water pixels:" + where);
-        if (r.yellowPixels < kMinPainted) fault("lake has only " + std::to_string(r.yellowPixels) + " pixels");
+        if (r.yellowPixels < kMinFill) fault("lake has only " + std::to_string(r.yellowPixels) + " pixels");
     }
 
     drawWaterway(i, DrawPass::Restore);
@@ -578,6 +599,7 @@ inline const std::vector<RiverMouth>& riverMouths() {
         {"slave river", {296, 207}, "great slave lake", "Fort Resolution"},
         {"st. john river", {549, 302}, "atlantic ocean", "Saint John, on the Bay of Fundy"},
         {"st. lawrence river", {497, 328}, "lake ontario", "Kingston"},
+        {"st. lawrence river", {506, 313}, "st. lawrence river", "Montreal, where its water runs on to the estuary"},
         {"saguenay river", {519, 283}, "st. lawrence river", "Tadoussac"},
     };
     return mouths;
@@ -592,13 +614,29 @@ struct LakePart {
 };
 inline const std::vector<LakePart>& lakeParts() {
     static const std::vector<LakePart> parts = {
-        {"lake manitoba", {351, 283}, "north basin"},
-        {"lake manitoba", {355, 293}, "south basin"},
-        {"lake winnipeg", {362, 287}, "south basin"},
-        {"lake winnipeg", {358, 272}, "north basin"},
-        {"great slave lake", {306, 196}, "East Arm"},
+        {"lake manitoba", {354, 290}, "north basin"},
+        {"lake manitoba", {357, 298}, "south basin, past the Narrows"},
+        {"lake winnipegosis", {351, 287}, "southern tail, beside lake manitoba's north basin"},
+        {"lake winnipeg", {366, 296}, "south basin, at the red river's delta"},
+        {"lake winnipeg", {360, 273}, "north basin"},
+        {"great slave lake", {309, 193}, "East Arm"},
+        {"great slave lake", {296, 205}, "south shore by the Slave delta"},
     };
     return parts;
+}
+
+// Islands that the picture must show as land of their own, in a land colour
+// with a shore all round, however small the scale makes them.
+struct Island {
+    std::string_view name;
+    ScreenPoint point;  // a pixel of it
+    int minPixels;      // shore included
+};
+inline const std::vector<Island>& islands() {
+    static const std::vector<Island> list = {
+        {"Prince Edward Island", {560, 280}, 25},
+    };
+    return list;
 }
 
 // Small things on the picture: land or water under kMinSpeck pixels that
@@ -665,11 +703,62 @@ inline bool strokeEndsAt(int entry, ScreenPoint end) {
 
 // The checks of the picture as a whole; the picture must be on the screen,
 // and stays there.
-inline PictureResult checkPicture(const Framebuffer& picture, [[maybe_unused]] const CatalogueLines& lines) {
+inline PictureResult checkPicture(const Framebuffer& picture, const CatalogueLines& lines) {
     PictureResult r;
     r.faintLandColours = landColoursFaintAgainstBlack(picture, currentPalette());
     for (int c : r.faintLandColours) r.faults.push_back("land colour " + std::to_string(c) + " is under 3:1 against black");
 
+    for (const RiverMouth& m : riverMouths()) {
+        const int river = indexOf(m.river), water = indexOf(m.water);
+        const std::string what = std::string(m.river) + " at " + std::string(m.place);
+        if (river < 0 || water < 0 || !strokeEndsAt(river, m.end)) {
+            r.faults.push_back(what + ": no such stroke end or water");
+            continue;
+        }
+        drawWaterway(water, DrawPass::Highlight);
+        bool touches = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = m.end.x + dx, y = m.end.y + dy;
+                touches |= (dx || dy) && onScreen(x, y) && at(picture, x, y) == kWhite && getpixel(x, y) == kYellow;
+            }
+        restoreScreen(picture);
+        if (!touches) r.faults.push_back(what + ": the stroke's end " + pointText(m.end) + " does not touch " + std::string(m.water));
+    }
+
+    for (const LakePart& l : lakeParts()) {
+        const int lake = indexOf(l.water);
+        if (lake < 0 || at(picture, l.point.x, l.point.y) != kWhite || !highlightReaches(lake, l.point, picture))
+            r.faults.push_back(std::string(l.water) + ": its " + std::string(l.what) + " at " + pointText(l.point) +
+                               " is not in its fill");
+    }
+
+    for (const Island& k : islands()) {
+        auto land = [&](int x, int y) { return at(picture, x, y) != kWhite; };
+        const auto pieces = regions(picture, land, 5000, true);
+        const auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const std::vector<ScreenPoint>& q) {
+            return std::find(q.begin(), q.end(), k.point) != q.end();
+        });
+        if (piece == pieces.end()) {
+            r.faults.push_back(std::string(k.name) + " is not an island at " + pointText(k.point));
+            continue;
+        }
+        const bool coloured = std::any_of(piece->begin(), piece->end(), [&](ScreenPoint q) { return isLand(at(picture, q.x, q.y)); });
+        const bool shore = std::all_of(piece->begin(), piece->end(), [&](ScreenPoint q) {
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (onScreen(q.x + dx, q.y + dy) && at(picture, q.x + dx, q.y + dy) == kWhite && at(picture, q.x, q.y) != kBlack)
+                    return false;
+            return true;
+        });
+        if (static_cast<int>(piece->size()) < k.minPixels || !coloured || !shore)
+            r.faults.push_back(std::string(k.name) + ": " + std::to_string(piece->size()) + " px" +
+                               (coloured ? "" : ", no land colour") + (shore ? "" : ", land meets water without a shore"));
+    }
+
+    r.specks = specksOn(picture, lines);
+    for (const Speck& k : r.specks)
+        r.faults.push_back(std::string(k.water ? "water" : "land") + " speck of " + std::to_string(k.pixels) + " px at " +
+                           pointText(k.at));
     return r;
 }
 

@@ -143,7 +143,8 @@ def check_folds(fit_grid):
     dxy = np.diff(fx, axis=0)[:, :-1]
     dyy = np.diff(fy, axis=0)[:, :-1]
     det = dxx * dyy - dxy * dyx
-    return float(det.min()), float(det.max())
+    y, x = np.unravel_index(np.argmin(det), det.shape)
+    return float(det.min()), float(det.max()), (int(x), int(y))
 
 
 # ---------------------------------------------------------------- sources
@@ -359,6 +360,19 @@ def bresenham(x0, y0, x1, y1):
             y0 += sy
 
 
+def four_connected(points):
+    """The pixels of straight lines through the points, with a corner pixel
+    added at every diagonal step, so a flood fill can run along them."""
+    out = []
+    for a, b in zip(points, points[1:]):
+        for p in bresenham(*a, *b):
+            if out and p[0] != out[-1][0] and p[1] != out[-1][1]:
+                out.append((p[0], out[-1][1]))
+            if not out or out[-1] != p:
+                out.append(p)
+    return out
+
+
 def disk(cx, cy, r):
     return [(x, y) for y in range(cy - r, cy + r + 1) for x in range(cx - r, cx + r + 1)
             if (x - cx) ** 2 + (y - cy) ** 2 <= r * r + r]
@@ -375,6 +389,8 @@ def apply_fixups(pic, path, lines):
     land x,y ...             those pixels become land (region of the land nearby)
     water-line x,y x,y ...   water along the straight lines through the points
     land-line x,y x,y ...    land along the lines
+    water-channel x,y x,y .. a one-pixel channel along the lines, 4-connected so a fill runs along it
+    new-lake y:x0-x1 ...     a lake of its own: on row y, columns x0..x1 (a lake drawn to its outline)
     water-disk x,y r         water in a disk
     land-rect x0,y0 x1,y1    land in a rectangle
     water-rect x0,y0 x1,y1   water in a rectangle
@@ -404,6 +420,16 @@ def apply_fixups(pic, path, lines):
                 pts = parse_points(args)
                 px = [p for a, b in zip(pts, pts[1:]) for p in bresenham(*a, *b)]
                 n = pic.set_water(px) if op == "water-line" else pic.set_land(px)
+            elif op == "water-channel":
+                n = pic.set_water(four_connected(parse_points(args)))
+            elif op == "new-lake":
+                body = int(pic.body.max()) + 1
+                px = []
+                for span in args:
+                    y, xs = span.split(":")
+                    x0, x1 = map(int, xs.split("-"))
+                    px += [(x, int(y)) for x in range(x0, x1 + 1)]
+                n = pic.set_water(px, body)
             elif op == "water-disk":
                 (cx, cy), r = parse_points(args[:1])[0], int(args[1])
                 centre = pic.body[cy, cx] if pic.body[cy, cx] >= 0 else pic.nearby_body(cx, cy)
@@ -599,6 +625,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--log", required=True)
     ap.add_argument("--preview", help="a PNG of the raster, for looking at")
+    ap.add_argument("--bodies", help="the water body id of every pixel (int32, -1 land), for looking at")
     ap.add_argument("--palette", help="palette.txt, for the preview's colours")
     args = ap.parse_args()
 
@@ -614,8 +641,8 @@ def main():
     regions = rasterise_regions(args.provinces, args.foreign)
 
     level, body, region, fit_grid = sample(proj, mask, regions, water_ids)
-    lo, hi = check_folds(fit_grid)
-    report.append(f"warp Jacobian over the picture: min {lo:.3f}, max {hi:.3f} (positive: no folds)")
+    lo, hi, where = check_folds(fit_grid)
+    report.append(f"warp Jacobian over the picture: min {lo:.3f} at {where}, max {hi:.3f} (positive: no folds)")
     if lo <= 0:
         sys.exit("the warp folds the picture")
     bodies, land_region = classify(level, body, region)
@@ -664,6 +691,8 @@ def main():
     report.append(f"pixels changed by clean-up and fix-ups together (distinct): {int((cleaned | pic.changed).sum())}")
 
     img.astype(np.uint8).tofile(args.out)
+    if args.bodies:
+        pic.body.astype(np.int32).tofile(args.bodies)
     with open(args.log, "w") as fh:
         fh.write("\n".join(report) + "\n")
     log("\n".join(report))
