@@ -5,6 +5,7 @@
 #   real_window_check.sh window     KORVANDA DATA_DIR  title, menu, farewell
 #   real_window_check.sh find       KORVANDA DATA_DIR  find mode: lake erie lights up
 #   real_window_check.sh close      KORVANDA DATA_DIR  closing the window ends it
+#   real_window_check.sh destroy    KORVANDA DATA_DIR  so does destroying it from outside
 #   real_window_check.sh no-display KORVANDA DATA_DIR  the "not initialized" message
 #
 # Exit status 0 passed, 1 failed (also when the committed map picture is
@@ -66,7 +67,7 @@ find_window() {
             echo "window $window at $geometry"
             return
         fi
-        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended before its window showed"
+        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended before its window showed: $(head -c 600 "$work/stderr")"
         sleep 0.1
     done
     fail "no window named KORVANDA"
@@ -203,7 +204,7 @@ expect_prompt_exit_0() {
     status=$?
     korvanda_pid=
     expect_no_sanitizer_report
-    ((status == 0)) || fail "exit status $status after the window was closed $what, expected 0"
+    ((status == 0)) || fail "exit status $status after the window was closed $what, expected 0 ($(head -n 2 "$work/stderr"))"
     [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
 }
 
@@ -228,6 +229,38 @@ check_close() {
     expect_prompt_exit_0 "during the farewell"
 }
 
+# A window destroyed from outside (not asked to close) ends the program as
+# a closed one does: status 0, and no X error report.
+destroy_window() { xdotool windowclose "$window" || fail "could not destroy the window"; }
+expect_no_x_error() {
+    if grep -q 'X Error' "$work/stderr"; then
+        fail "X error reported: $(head -n 5 "$work/stderr")"
+    fi
+}
+
+check_destroy() {
+    need_x_tools
+    start_xvfb || fail "Xvfb did not start"
+
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    destroy_window
+    expect_prompt_exit_0 "by destroying it at the title"
+    expect_no_x_error
+
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    send_keys space
+    wait_until "the menu" menu_shown
+    send_keys Escape
+    wait_until "the farewell" farewell_shown
+    destroy_window
+    expect_prompt_exit_0 "by destroying it during the farewell"
+    expect_no_x_error
+}
+
 check_no_display() {
     local expected=$work/expected status
     printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" >"$expected"
@@ -245,6 +278,7 @@ case $mode in
 window) check_window ;;
 find) check_find ;;
 close) check_close ;;
+destroy) check_destroy ;;
 no-display) check_no_display ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/x11_window_loss.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 
@@ -46,6 +47,8 @@ public:
             SDL_Quit();
         }
     }
+    // Leaves the subsystem running until the process ends.
+    void abandon() { started_ = false; }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
     bool started() const { return started_; }
@@ -178,15 +181,28 @@ public:
             return false;
         }
         argb_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+        windowLoss_.start(window_.get());
         SDL_StartTextInput();
         dropNextText_ = false;
         return true;
     }
 
     void closeScreen() override {
+        if (windowLoss_.windowLost()) {
+            // The window is gone: undoing it through SDL would end in Xlib's
+            // exit with status 1. The process is about to end and takes it
+            // all with it.
+            static_cast<void>(texture_.release());
+            static_cast<void>(renderer_.release());
+            static_cast<void>(window_.release());
+            if (video_) video_->abandon();
+            video_.reset();
+            return;
+        }
         texture_.reset();
         renderer_.reset();
         window_.reset();
+        windowLoss_.stop();
         video_.reset();
     }
 
@@ -388,6 +404,7 @@ private:
     }
 
     std::optional<VideoSubsystem> video_;
+    X11WindowLossWatch windowLoss_;
     WindowHandle window_;
     RendererHandle renderer_;
     TextureHandle texture_;

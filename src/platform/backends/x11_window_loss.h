@@ -1,0 +1,35 @@
+// A window destroyed from outside the program (xdotool windowclose, a window
+// manager's "kill") leaves SDL making requests about a window that is gone.
+// Xlib's default handler for the errors that follow prints "X Error of
+// failed request: BadWindow" and exits with status 1, the status of a
+// farewell. While the window is open this watch handles those errors
+// instead: the first error about the window posts SDL_QUIT, so the program
+// ends as it does when its window is closed, and the rest are dropped.
+#pragma once
+
+struct SDL_Window;
+
+class X11WindowLossWatch {
+public:
+    X11WindowLossWatch() = default;
+    ~X11WindowLossWatch() { stop(); }
+    X11WindowLossWatch(const X11WindowLossWatch&) = delete;
+    X11WindowLossWatch& operator=(const X11WindowLossWatch&) = delete;
+
+    // Starts watching `window`; does nothing unless SDL runs it on X11.
+    void start(SDL_Window* window);
+    // Takes every error still on its way from the window's teardown, then
+    // hands errors back to the handler from before. Call it after
+    // destroying the window and before SDL's video stops. Once the window
+    // is lost the watch's handler stays, dropping every error until the
+    // process ends.
+    void stop();
+    // True once an error showed that the window is gone. SDL cannot then
+    // stop its video cleanly: it puts Xlib's exiting handler back before it
+    // closes its connections, and closing them reports errors about the
+    // window (SDL's wake-ups are sent to it).
+    bool windowLost() const;
+
+private:
+    bool watching_ = false;
+};
