@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/data_files.h"
@@ -135,7 +136,10 @@ constexpr std::array<std::uint64_t, 256> kPlaneBitsToPixels = [] {
 
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     GraphicsState& s = state();
-    s = GraphicsState{};
+    // Made afresh in place: a temporary would be a second whole screen to
+    // clear and copy.
+    std::destroy_at(&s);
+    std::construct_at(&s);
     if (pathtodriver != nullptr) s.fileDirectory = pathtodriver;
     s.active = displayBackend().openScreen();
     if (graphdriver) *graphdriver = s.active ? VGA : -2;  // -2: no adapter found

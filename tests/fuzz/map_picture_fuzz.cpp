@@ -1,61 +1,75 @@
-// Feeds arbitrary bytes to the map picture loader as can.bgi, on a headless
-// screen with a small picture-memory budget. The loader must draw the
-// picture, run out of memory (status 12) or refuse the file (status 3)
-// without having touched the screen or the palette; it must never read or
-// draw outside a buffer.
+// Feeds arbitrary bytes to the map picture loader as its file, on a headless
+// screen. The loader must draw the picture, run out of memory (status 12)
+// or refuse the file (status 3) without having touched the screen or the
+// palette; it must never read or draw outside a buffer.
+//
+// The bytes reach the loader through its real file path: they sit in an
+// in-memory file (memfd) that the loader opens by its /proc/self/fd name,
+// so nothing is written to disk and the working directory is left alone.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "map/map_picture.h"
-#include "platform/picture_buffers.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/picture_buffers.h"
 #include "platform/process.h"
 
 namespace {
 
-// Room for every block of a small picture but only two strips of the widest
-// seed (five of 1226 bytes), so its later strips run out of memory.
-constexpr std::size_t kPictureMemoryBudget = 3000;
+// Picture memory held at once: room for a strip of a full-screen picture
+// (31,046 bytes) and for every block the real map needs, not for the
+// largest blocks there are (up to 65,535 bytes), so that whole pictures are
+// drawn and memory can still run out.
+constexpr std::size_t kPictureMemoryBudget = 40000;
 
-// A private working directory for can.bgi, removed when the run ends.
-class FuzzDirectory {
+class InMemoryMapFile {
 public:
-    FuzzDirectory()
-        : dir_(std::filesystem::temp_directory_path() / ("korvanda-map-fuzz-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
+    InMemoryMapFile() : fd_(::memfd_create("can.bgi", MFD_CLOEXEC)) {
+        if (fd_ < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
         // The loader's messages would drown the fuzzer's own report.
         if (!std::freopen("/dev/null", "w", stdout)) std::perror("stdout");
         installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
     }
-    ~FuzzDirectory() {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
+    ~InMemoryMapFile() { ::close(fd_); }
+
+    const std::string& hold(const std::uint8_t* data, std::size_t size) const {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 ||
+            (size > 0 && ::pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
+            std::perror("memfd");
+            std::abort();
+        }
+        return path_;
     }
 
 private:
-    std::filesystem::path dir_;
+    int fd_;
+    std::string path_;
 };
+
+bool screenIsBlank() {
+    static const Framebuffer blank{};
+    return std::memcmp(screenPixels().data(), blank.data(), blank.size()) == 0;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FuzzDirectory directory;
-    {
-        std::ofstream out("can.bgi", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const InMemoryMapFile file;
+    const std::string& path = file.hold(data, size);
     if (!graphicsActive()) {
         int driver = DETECT;
         int mode = 0;
@@ -67,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int status = -1;
     try {
-        drawMapPicture();
+        drawMapPictureFrom(path);
     } catch (const ProcessExit& exit) {
         status = exit.status;
     }
@@ -77,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == kBadMapFileStatus) {
         // A refused file is refused before anything is drawn.
         if (currentPalette() != paletteBefore) __builtin_trap();
-        for (const std::uint8_t pixel : screenPixels())
-            if (pixel != 0) __builtin_trap();
+        if (!screenIsBlank()) __builtin_trap();
     }
     return 0;
 }

@@ -4,8 +4,9 @@
 #
 #   tests/fuzz/run_fuzzers.sh [seconds per target, default 60]
 #
-# Environment: FUZZ_BUILD_DIR, the build directory (default: build-fuzz next
-# to the source tree); FUZZ_JOBS, build parallelism (default 4).
+# Environment: FUZZ_BUILD_DIR, the build directory (default: build-fuzz in
+# the source tree, so that worktrees side by side never share one); FUZZ_JOBS, build parallelism (default 4); FUZZ_FLAGS,
+# more libFuzzer flags for every target (e.g. "-jobs=3 -workers=3").
 set -eu
 
 seconds=${1:-60}
@@ -14,7 +15,7 @@ case $seconds in
 esac
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-build_dir=${FUZZ_BUILD_DIR:-$(dirname "$source_dir")/build-fuzz}
+build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
 jobs=${FUZZ_JOBS:-4}
 
 CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S "$source_dir" -B "$build_dir" \
@@ -38,9 +39,21 @@ for target in "$build_dir"/fuzz/*_fuzz; do
   mkdir -p "$work/$name"
   set -- "$work/$name"
   [ -d "$seeds" ] && set -- "$@" "$seeds"
+  # A target's own flags (tests/fuzz/NAME.options, one per line, # comments)
+  # and its dictionary (tests/fuzz/NAME.dict).
+  options="$source_dir/tests/fuzz/$name.options"
+  if [ -f "$options" ]; then
+    while IFS= read -r flag; do
+      case $flag in ''|'#'*) continue ;; esac
+      set -- "$flag" "$@"
+    done <"$options"
+  fi
+  dict="$source_dir/tests/fuzz/$name.dict"
+  [ -f "$dict" ] && set -- "-dict=$dict" "$@"
   echo "== $name: $seconds s"
+  # shellcheck disable=SC2086
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
-      -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$@"; then
+      -print_final_stats=1 -artifact_prefix="$artifacts/$name-" ${FUZZ_FLAGS:-} "$@"; then
     echo "== $name: FINDING (see $artifacts)" >&2
     status=1
   fi

@@ -26,8 +26,9 @@ if(KORVANDA_FUZZ)
     endif()
   endfunction()
 
+  # The small font file, loaded and drawn by the graphics layer.
   korvanda_add_fuzzer(stroked_font_fuzz ${CMAKE_CURRENT_LIST_DIR}/stroked_font_fuzz.cpp
-    LINKS korvanda_platform)
+    LINKS korvanda_platform korvanda_headless)
   # The map picture loader, over the platform and a headless screen.
   korvanda_add_fuzzer(map_picture_fuzz ${CMAKE_CURRENT_LIST_DIR}/map_picture_fuzz.cpp
     LINKS korvanda_map korvanda_headless)
