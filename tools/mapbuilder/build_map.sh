@@ -7,12 +7,14 @@
 #   3. raster.py projects, warps, classifies and applies fixups.txt;
 #   4. korvanda-mapbuilder draws the rivers, encodes the strips, writes the
 #      header and checks every waterway before it writes the file;
-#   5. korvanda-atlas draws docs/atlas.png and docs/map.png from it.
+#   5. korvanda-atlas draws the study atlas's pages (docs/atlas/page-N.png),
+#      img2pdf binds them into docs/atlas.pdf, and docs/map.png is the plain
+#      map.
 #
 # Usage: tools/mapbuilder/build_map.sh [--verify]
 #   --verify  builds into the work directory and compares with the committed
-#             data/can.bgi, docs/atlas.png and docs/map.png byte for byte
-#             instead of replacing them.
+#             data/can.bgi, the atlas and docs/map.png byte for byte instead
+#             of replacing them.
 # Needs: tools/mapbuilder/setup.sh once (GMT with GSHHG and DCW, Python
 # packages). Work files go to $MAPBUILDER_WORK (default ../build-mapbuilder
 # beside the repository), never into the repository.
@@ -62,27 +64,37 @@ out="$repo/data/can.bgi"
   > "$work/checks.log"
 tail -n 1 "$work/checks.log"
 echo "log: $work/raster.log, $work/checks.log; preview: $work/can.png"
-# The study atlas and the plain map, drawn from the new picture.
+# The study atlas (pages and one PDF) and the plain map, drawn from the new
+# picture.
 docs="$repo/docs"
-(( verify )) && docs="$work"
-mkdir -p "$docs"
-mkdir -p "$work/atlas"
+(( verify )) && docs="$work/docs"
+mkdir -p "$docs/atlas" "$work/atlas"
+rm -f "$docs"/atlas/page-*.png
 # The atlas reads can.bgi, and LITT.CHR for its labels, from where it runs.
 cp -f "$out" "$work/atlas/can.bgi"
 cp -f "$repo/data/LITT.CHR" "$work/atlas/LITT.CHR"
-(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas.png" "$docs/map.png")
+(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas/page" "$docs/map.png")
+# Pages of 1200 x 1600 pixels printed 8 inches wide: 8 x 10.67 in, inside both
+# A4 and US Letter. No timestamps, so the PDF is the same on every build.
+pages=()
+for k in $(seq 1 9); do pages+=("$docs/atlas/page-$k.png"); done
+img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]}" -o "$docs/atlas.pdf"
+made=("data/can.bgi" "docs/map.png" "docs/atlas.pdf")
+for k in $(seq 1 9); do made+=("docs/atlas/page-$k.png"); done
 if (( verify )); then
   # Every file compared, each mismatch reported; any mismatch fails the run.
   mismatch=0
-  for pair in "$out:data/can.bgi" "$docs/atlas.png:docs/atlas.png" "$docs/map.png:docs/map.png"; do
-    if cmp -s "${pair%%:*}" "$repo/${pair#*:}"; then
-      echo "${pair#*:} is reproduced byte for byte"
+  for file in "${made[@]}"; do
+    built="$docs/${file#docs/}"
+    [[ "$file" == data/can.bgi ]] && built="$out"
+    if cmp -s "$built" "$repo/$file"; then
+      echo "$file is reproduced byte for byte"
     else
-      echo "${pair#*:} differs from what the builder makes now (${pair%%:*})" >&2
+      echo "$file differs from what the builder makes now ($built)" >&2
       mismatch=1
     fi
   done
   (( mismatch == 0 )) || exit 1
 else
-  echo "wrote $out, $docs/atlas.png, $docs/map.png"
+  echo "wrote ${made[*]}"
 fi
