@@ -113,11 +113,18 @@ TEST(BrowserKeys, MapOntoTheTable) {
         {"PageDown", none, {0, 81}},
         {"Delete", none, {0, 83}},
         {"Home", shift, {0, 71}},
-        {"c", ctrl, {3}},
-        {"C", ctrl, {3}},
-        {"z", ctrl, {26}},
         {"@", altGraph, {'@'}},
-        // Left to the browser, or no key at all.
+        // Left to the browser, or no key at all: every Ctrl, Alt and Meta
+        // combination is one of the browser's shortcuts.
+        {"c", ctrl, {}},
+        {"C", ctrl, {}},
+        {"z", ctrl, {}},
+        {"l", ctrl, {}},
+        {"f", ctrl, {}},
+        {"v", ctrl, {}},
+        {"a", ctrl, {}},
+        {"F1", ctrl, {}},
+        {"ArrowLeft", ctrl, {}},
         {"F5", none, {}},
         {"F11", none, {}},
         {"F12", none, {}},

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -14,6 +16,17 @@ enum class WaitKind { Key, Pause };
 struct WaitRequest {
     WaitKind kind = WaitKind::Key;
     std::uint32_t pauseMs = 0;  // for WaitKind::Pause
+};
+
+// A text the platform has just drawn (a line of outtextxy, or one cell of
+// the text console), with the pixels it changed to its colour (indices into
+// the frame) and the box it was drawn in (inclusive, on screen).
+struct DrawnText {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::string_view text;
+    int colour = 0;
+    bool consoleCell = false;
+    std::span<const std::uint32_t> changedPixels;
 };
 
 class DisplayBackend {
@@ -40,6 +53,13 @@ public:
     virtual int readTextModeKey() = 0;
     // Blanks the text console and homes its cursor (when it is a terminal).
     virtual void clearTextConsole() = 0;
+
+    // The observer of the text routines, for a backend that tells what the
+    // screen says in words (the browser's page, to assistive technology).
+    // Only when observesText() is true does the platform work out and
+    // report each text it draws; the desktop backends leave both alone.
+    virtual bool observesText() const { return false; }
+    virtual void textDrawn(const DrawnText& /*text*/) {}
 };
 
 // Installs the backend the platform uses; the platform owns it.

@@ -300,14 +300,58 @@ void settextstyle(int font, int /*direction*/, int charsize) {
 
 void outtextxy(int x, int y, std::string_view text) {
     requireGraphics();
+    const int colour = state().colour;
     if (drawingInSmallFont()) {
-        const int colour = state().colour;
+        // Strokes may reach a little past the text's nominal box.
+        const int height = state().smallFont->heightAtSize(state().textSize);
+        const int width = state().smallFont->textWidth(text, state().textSize);
+        TextDrawWatch watch(x - height / 2, y - height / 2, x + width + height / 2, y + height + height / 2,
+                            text, colour, false);
         state().smallFont->draw(x, y, text, state().textSize, [colour](int x1, int y1, int x2, int y2) {
             rasteriseLine(x1, y1, x2, y2, colour);
         });
+        watch.report();
         return;
     }
-    drawBitmapText(x, y, text, bitmapSize(), state().colour);
+    const int size = bitmapSize();
+    TextDrawWatch watch(x, y, x + static_cast<int>(text.size()) * 8 * size - 1, y + 8 * size - 1, text, colour,
+                        false);
+    drawBitmapText(x, y, text, size, colour);
+    watch.report();
+}
+
+TextDrawWatch::TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
+                             bool consoleCell) {
+    if (!displayBackend().observesText()) return;
+    left_ = std::max(left, 0);
+    top_ = std::max(top, 0);
+    right_ = std::min(right, kScreenWidth - 1);
+    bottom_ = std::min(bottom, kScreenHeight - 1);
+    if (left_ > right_ || top_ > bottom_) return;
+    watching_ = true;
+    text_ = text;
+    colour_ = colour & 15;
+    consoleCell_ = consoleCell;
+    const auto& pixels = state().pixels;
+    before_.reserve(static_cast<std::size_t>(right_ - left_ + 1) * (bottom_ - top_ + 1));
+    for (int y = top_; y <= bottom_; ++y)
+        before_.insert(before_.end(), pixels.begin() + y * kScreenWidth + left_,
+                       pixels.begin() + y * kScreenWidth + right_ + 1);
+}
+
+void TextDrawWatch::report() {
+    if (!watching_) return;
+    watching_ = false;
+    const auto& pixels = state().pixels;
+    std::vector<std::uint32_t> changed;
+    std::size_t i = 0;
+    for (int y = top_; y <= bottom_; ++y) {
+        for (int x = left_; x <= right_; ++x, ++i) {
+            const auto index = static_cast<std::uint32_t>(y * kScreenWidth + x);
+            if (pixels[index] == colour_ && before_[i] != colour_) changed.push_back(index);
+        }
+    }
+    displayBackend().textDrawn(DrawnText{left_, top_, right_, bottom_, text_, colour_, consoleCell_, changed});
 }
 
 int textheight(std::string_view /*text*/) {

@@ -81,6 +81,26 @@ void putpixel(int x, int y, int colour);
 std::vector<std::uint8_t> encodeStoredImage(int width, int height,
                                             std::span<const std::uint8_t> pixels);
 
+// Watches one text being drawn for a display backend that observes text
+// (see DisplayBackend::textDrawn): made before the text is drawn, with the
+// box it will be drawn in; report() after it, which tells the backend the
+// pixels of the box that the text changed to its colour. Costs nothing
+// when the backend does not observe text.
+class TextDrawWatch {
+public:
+    TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
+                  bool consoleCell);
+    void report();
+
+private:
+    bool watching_ = false;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    std::string_view text_;
+    int colour_ = 0;
+    bool consoleCell_ = false;
+    std::vector<std::uint8_t> before_;
+};
+
 // Maps an EGA colour code (bits rgbRGB) to 0xRRGGBB.
 std::uint32_t egaColourToRgb(std::uint8_t code);
 // Converts the screen through a palette into 0xAARRGGBB pixels (opaque).

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backends/browser_keys.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
+#include "platform/screen_text.h"
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown
@@ -69,6 +71,7 @@ EM_JS(void, korvanda_js_close, (), {
     screen.context.fillRect(0, 0, 640, 480);
     Module['korvandaScreen'] = null;
     Module['korvandaStats'].state = 'closed';
+    if (Module['korvandaPresented']) Module['korvandaPresented']();
 });
 
 EM_JS(void, korvanda_js_wait_begins, (), {
@@ -103,6 +106,8 @@ EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, const int* boxes, in
         stats.pauseBeganMs = stats.waitBegan;
     }
     stats.state = isKeyWait ? 'key' : 'pause';
+    // The page shows the canvas scaled to its window.
+    if (Module['korvandaPresented']) Module['korvandaPresented'](count);
 });
 
 // Sleeps until `timeoutMs` has passed (when not negative) or, with
@@ -139,6 +144,16 @@ EM_JS(double, korvanda_js_calendar_seconds, (), {
     return Math.floor(Date.now() / 1000);
 });
 
+// The lines the screen shows, one "left top right bottom<TAB>text" a line,
+// for the page's live region.
+EM_JS(void, korvanda_js_screen_text, (const char* text, int length), {
+    var hook = Module['korvandaScreenText'];
+    if (!hook) return;
+    var lines = "";
+    for (var i = 0; i < length; ++i) lines += String.fromCharCode(HEAPU8[text + i]);
+    hook(lines);
+});
+
 EM_JS(void, korvanda_js_clear_console, (), {
     if (Module['korvandaClearConsole']) Module['korvandaClearConsole']();
 });
@@ -157,6 +172,8 @@ public:
         if (open_) {
             rgba_.assign(kPixelCount, 0xFF000000u);
             shownValid_ = false;
+            screenText_.clear();
+            tellScreenText({});
         }
         return open_;
     }
@@ -165,7 +182,12 @@ public:
         if (!open_) return;
         korvanda_js_close();
         open_ = false;
+        screenText_.clear();
+        tellScreenText({});
     }
+
+    bool observesText() const override { return open_; }
+    void textDrawn(const DrawnText& text) override { screenText_.noteDrawn(text); }
 
     // The page's listener only runs while the program sleeps in a wait, so
     // every key it takes goes into the sink of that wait.
@@ -180,6 +202,7 @@ public:
         }
         korvanda_js_wait_begins();
         present(frame, palette, keyWait);
+        tellScreenText(screenText_.lines(frame));
         const WaitingSink waiting(*this, keys);
         if (keyWait) {
             while (!keyTaken_) korvanda_js_sleep(-1.0, 1);
@@ -224,6 +247,19 @@ private:
         const double deadline = emscripten_get_now() + ms;
         for (double now = emscripten_get_now(); now < deadline; now = emscripten_get_now())
             korvanda_js_sleep(deadline - now, 0);
+    }
+
+    // Tells the page the screen's lines when they differ from the last told.
+    void tellScreenText(std::vector<ScreenTextLine> lines) {
+        if (lines == toldLines_ && toldValid_) return;
+        std::string text;
+        for (const ScreenTextLine& line : lines) {
+            text += std::to_string(line.left) + ' ' + std::to_string(line.top) + ' ' + std::to_string(line.right) +
+                    ' ' + std::to_string(line.bottom) + '\t' + line.text + '\n';
+        }
+        korvanda_js_screen_text(text.data(), static_cast<int>(text.size()));
+        toldLines_ = std::move(lines);
+        toldValid_ = true;
     }
 
     // Converts and puts only what changed since the last frame: a typed
@@ -298,6 +334,9 @@ private:
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
     KeySink* sink_ = nullptr;         // the sink of the wait in progress
     bool keyTaken_ = false;           // a key went into it
+    ScreenText screenText_;
+    std::vector<ScreenTextLine> toldLines_;
+    bool toldValid_ = false;
 };
 
 }  // namespace

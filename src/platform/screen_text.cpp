@@ -1,0 +1,83 @@
+#include "platform/screen_text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool overlap(int aLeft, int aTop, int aRight, int aBottom, int bLeft, int bTop, int bRight, int bBottom) {
+    return aLeft <= bRight && bLeft <= aRight && aTop <= bBottom && bTop <= aBottom;
+}
+
+}  // namespace
+
+void ScreenText::noteDrawn(const DrawnText& drawn) {
+    std::erase_if(pieces_, [&](const Piece& piece) {
+        if (piece.consoleCell != drawn.consoleCell) return false;
+        if (piece.consoleCell) return piece.left == drawn.left && piece.top == drawn.top;
+        // The old box's corner, not the clipped one, says where it began.
+        const bool samePlace = piece.left == drawn.left && piece.top == drawn.top;
+        const bool sameTextOver = piece.text == drawn.text &&
+                                  overlap(piece.left, piece.top, piece.right, piece.bottom, drawn.left,
+                                          drawn.top, drawn.right, drawn.bottom);
+        return samePlace || sameTextOver;
+    });
+    // Text in black, the colour of a cleared screen, is how the program
+    // erases; text that changed nothing shows nothing; a blank cell holds
+    // no word.
+    if (drawn.colour == 0 || drawn.changedPixels.empty()) return;
+    const bool blank = std::all_of(drawn.text.begin(), drawn.text.end(), [](char ch) { return ch == ' '; });
+    if (blank) return;
+    pieces_.push_back(Piece{drawn.left, drawn.top, drawn.right, drawn.bottom, std::string(drawn.text),
+                            drawn.colour, drawn.consoleCell,
+                            std::vector<std::uint32_t>(drawn.changedPixels.begin(), drawn.changedPixels.end())});
+}
+
+bool ScreenText::stillSeen(const Piece& piece, const Framebuffer& frame) const {
+    std::size_t kept = 0;
+    for (const std::uint32_t index : piece.pixels) kept += frame[index] == piece.colour;
+    return 2 * kept > piece.pixels.size();
+}
+
+std::vector<ScreenTextLine> ScreenText::lines(const Framebuffer& frame) {
+    std::erase_if(pieces_, [&](const Piece& piece) { return !stillSeen(piece, frame); });
+    // In drawing order, which is the order the screens are read in; the
+    // cells of a console row stand where the row's first cell was drawn.
+    struct Entry {
+        const Piece* text = nullptr;
+        std::vector<const Piece*> cells;
+    };
+    std::vector<Entry> entries;
+    for (const Piece& piece : pieces_) {
+        if (!piece.consoleCell) {
+            entries.push_back(Entry{&piece, {}});
+            continue;
+        }
+        auto row = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return !entry.cells.empty() && entry.cells.front()->top == piece.top;
+        });
+        if (row == entries.end()) row = entries.insert(entries.end(), Entry{});
+        row->cells.push_back(&piece);
+    }
+    std::vector<ScreenTextLine> result;
+    result.reserve(entries.size());
+    for (Entry& entry : entries) {
+        if (entry.text) {
+            const Piece& piece = *entry.text;
+            result.push_back(ScreenTextLine{piece.left, piece.top, piece.right, piece.bottom, piece.text});
+            continue;
+        }
+        std::sort(entry.cells.begin(), entry.cells.end(),
+                  [](const Piece* a, const Piece* b) { return a->left < b->left; });
+        const Piece& first = *entry.cells.front();
+        ScreenTextLine line{first.left, first.top, first.right, first.bottom, {}};
+        const int cellWidth = first.right - first.left + 1;
+        for (const Piece* cell : entry.cells) {
+            // The gap between two cells is a run of blanks.
+            if (!line.text.empty()) line.text.append(static_cast<std::size_t>((cell->left - line.right - 1) / cellWidth), ' ');
+            line.text += cell->text;
+            line.right = cell->right;
+        }
+        result.push_back(std::move(line));
+    }
+    return result;
+}
