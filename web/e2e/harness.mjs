@@ -68,15 +68,21 @@ export async function startServer(dir) {
   throw new Error(`http.server did not answer on ${url}: ${stderr}`);
 }
 
-// A headless chromium with a fresh profile of its own.
-export async function launchBrowser(extraArgs = []) {
+// A headless chromium with a fresh profile of its own. `options` are the
+// context's (viewport, isMobile, hasTouch, deviceScaleFactor, ...) and
+// `args` more command-line flags; service workers are blocked unless
+// `serviceWorkers: 'allow'` is given, so that tests sharing one browser do
+// not get each other's cached pages.
+export async function launchBrowser({ args = [], ...options } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'korvanda-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     viewport: { width: 1280, height: 1024 },
+    serviceWorkers: 'block',
+    ...options,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', ...extraArgs],
+      '--disable-component-update', '--disable-sync', ...args],
   });
   return {
     context,

@@ -2,9 +2,12 @@
 // program: every screen the page shows must be, pixel for pixel, the frame
 // korvanda-replay captures at the same wait for the same keys.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
   canvasRgb, countColour, launchBrowser, openPage, requiredEnv, rgbAt, runDesktop, screenDifferences,
   startServer, stats, waitForEnd, waitForWaits,
@@ -13,6 +16,7 @@ import {
 const siteDir = requiredEnv('KORVANDA_SITE');
 const replayTool = requiredEnv('KORVANDA_REPLAY');
 const dataDir = requiredEnv('KORVANDA_DATA');
+const webDir = dirname(dirname(fileURLToPath(import.meta.url)));
 
 const YELLOW = [0xff, 0xff, 0x55];
 const LIGHT_CYAN = [0x55, 0xff, 0xff];
@@ -72,9 +76,15 @@ function desktop(keys, options = {}) {
 // waits where the desktop waits after all of them, showing the same frame.
 // With `pause`, the wait checked is instead the first timed pause the keys
 // lead to (the desktop goes on past it to its next key wait).
-async function expectDesktopFrame(page, allKeys, newKeys, { pause = false, ...options } = {}) {
+async function expectDesktopFrame(page, allKeys, newKeys, options = {}) {
   const before = await stats(page);
   await press(page, newKeys);
+  return expectDesktopWait(page, allKeys, before, options);
+}
+
+// Checks that the page, after whatever gave it the keys since `before`
+// (its counters then), waits where the desktop waits after `allKeys`.
+async function expectDesktopWait(page, allKeys, before, { pause = false, ...options } = {}) {
   const run = desktop(allKeys, options);
   const index = pause
     ? run.waits.findIndex((frame, i) => i >= before.waits && frame.kind === 'pause')
@@ -103,7 +113,7 @@ test('the title and the menu are the desktop\'s, pixel for pixel', async () => {
 
 test('find mode paints lake erie yellow; editing keys act as on the desktop', async () => {
   const { page, problems } = await openPage(browser.context, server.url);
-  const keys = ['x', '1', 'Q', 'Control+c', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
+  const keys = ['x', '1', 'Q', 'Tab', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
     ...typed('lake erie'), 'Enter'];
   const rgb = await expectDesktopFrame(page, keys, keys);
   assert.deepEqual(rgbAt(rgb, 474, 350), YELLOW, 'lake erie\'s fill seed');
@@ -124,7 +134,8 @@ test('the farewell shows for 2000 ms whatever is typed, then the page reports st
     `the farewell lasted ${end.endedMs - end.pauseBeganMs} ms`);
   const blank = await canvasRgb(page);
   assert.equal(countColour(blank, [0, 0, 0], 0, 0, 639, 479), 640 * 480, 'the screen is blank after closegraph');
-  assert.match(await page.locator('#ended-text').innerText(), /exit status 1\b/);
+  // Thanks, in words: no exit status.
+  assert.equal(await page.locator('#ended-text').innerText(), 'Thanks for playing KORVANDA.');
   const again = page.getByRole('button', { name: 'Start again' });
   assert.ok(await again.isVisible());
   assert.ok(await again.evaluate((button) => document.activeElement === button), 'the button has the focus');
@@ -214,7 +225,7 @@ test('without a canvas to draw on, the page shows the desktop\'s graphics error 
   assert.equal(run.status, 255);
   assert.equal(end.exitStatus, 255);
   assert.equal((await page.locator('#output').innerText()).trim(), run.stdout.replace(/\r/g, '').trim());
-  assert.match(await page.locator('#ended-text').innerText(), /exit status 255\b/);
+  assert.equal(await page.locator('#ended-text').innerText(), 'The quiz has stopped.');
   await page.close();
 });
 
@@ -235,11 +246,16 @@ test('the page stops the browser\'s action for the keys the program takes, and o
     ['a', true], ['Z', true], ['Space', true], ['Enter', true], ['Tab', true], ['Backspace', true],
     ['ArrowUp', true], ['ArrowDown', true], ['ArrowLeft', true], ['ArrowRight', true], ['Home', true],
     ['End', true], ['PageUp', true], ['PageDown', true], ['Insert', true], ['Delete', true], ['F1', true],
-    ['F10', true], ['Control+c', true], ['<', true],
+    ['F10', true], ['<', true],
     // reload, full screen, developer tools, back, tab switching, modifiers alone, non-ASCII
     ['F5', false], ['Control+r', false], ['F11', false], ['F12', false], ['Control+Shift+KeyI', false],
     ['Alt+ArrowLeft', false], ['Control+Digit1', false], ['Control+PageDown', false], ['Shift', false],
     ['CapsLock', false], ['é', false],
+    // the browser's own shortcuts: address bar, find, print, save, bookmark, paste, copy, select
+    // all, undo, and with Meta and Alt
+    ['Control+l', false], ['Control+f', false], ['Control+p', false], ['Control+s', false],
+    ['Control+d', false], ['Control+v', false], ['Control+c', false], ['Control+a', false],
+    ['Control+z', false], ['Control+F1', false], ['Meta+c', false], ['Alt+f', false], ['Control+Enter', false],
   ];
   const taken = [];
   for (const [key, expected] of table) {
@@ -259,22 +275,81 @@ test('the page stops the browser\'s action for the keys the program takes, and o
   await page.close();
 });
 
-test('the page sits in the window at a whole scale, pixelated, and holds the focus', async () => {
+test('the page keeps the browser\'s shortcuts: Ctrl+A selects the page\'s text, not a key', async () => {
+  const { page, problems } = await openPage(browser.context, server.url);
+  const before = await stats(page);
+  await page.keyboard.press('Control+a');
+  const selected = await page.evaluate(() => String(window.getSelection()));
+  assert.match(selected, /Type in lower case/, 'the page\'s text is selected');
+  await page.keyboard.press('Control+f');
+  await page.waitForTimeout(100);
+  assert.equal((await stats(page)).keysTaken, before.keysTaken, 'no key reached the program');
+  assert.equal((await stats(page)).waits, before.waits, 'still at the title');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// The screen seen on the page: its size in CSS pixels and in device pixels.
+function viewSize(page) {
+  return page.evaluate(() => {
+    const view = document.getElementById('view');
+    const rect = view.getBoundingClientRect();
+    const side = document.getElementById('side').getBoundingClientRect();
+    return {
+      css: [rect.width, rect.height], backing: [view.width, view.height], ratio: window.devicePixelRatio,
+      inside: rect.left >= 0 && rect.top >= 0 && rect.right <= window.innerWidth && rect.bottom <= window.innerHeight &&
+        side.right <= window.innerWidth && side.bottom <= window.innerHeight,
+      scrolls: document.documentElement.scrollWidth > window.innerWidth ||
+        document.documentElement.scrollHeight > window.innerHeight,
+    };
+  });
+}
+
+// The largest 4:3 screen the window holds beside the column of controls
+// (or above the hint line, whichever is larger): as the issue\'s figures.
+const DESKTOP_SIZES = [
+  [1366, 768, [1024, 768]], [1920, 937, [1248, 936]], [1280, 800, [1040, 780]], [1280, 1024, [1280, 960]],
+  [800, 600, [752, 564]], [500, 400, [488, 366]],
+];
+
+test('the screen takes the largest 4:3 size the window holds, and nothing scrolls', async () => {
   const { page } = await openPage(browser.context, server.url);
-  for (const [width, height, factor] of [[1280, 1024, 2], [800, 600, 1], [2000, 1600, 3], [500, 400, 1]]) {
+  for (const [width, height, expected] of DESKTOP_SIZES) {
     await page.setViewportSize({ width, height });
-    // The page fits the canvas when the window's resize event arrives.
     await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height]);
     await page.waitForTimeout(50);
-    const size = await page.locator('#screen').evaluate((canvas) => [canvas.clientWidth, canvas.clientHeight]);
-    assert.deepEqual(size, [640 * factor, 480 * factor], `canvas size in a ${width}x${height} window`);
+    const size = await viewSize(page);
+    assert.deepEqual(size.css, expected, `screen size in a ${width}x${height} window`);
+    assert.deepEqual(size.backing, expected, 'one canvas pixel per device pixel');
+    assert.ok(size.inside && !size.scrolls, `everything in the ${width}x${height} window`);
   }
-  const style = await page.locator('#screen').evaluate((canvas) => getComputedStyle(canvas).imageRendering);
-  assert.equal(style, 'pixelated');
   assert.equal(await page.locator('#hint').innerText(), 'Type in lower case. Esc at the menu quits.');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
   await page.mouse.click(5, 5);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
+  await page.close();
+});
+
+test('at a whole factor every screen pixel is a square of device pixels of its own colour', async () => {
+  const { page } = await openPage(browser.context, server.url);
+  await page.setViewportSize({ width: 1520, height: 960 });
+  await page.waitForFunction(() => window.innerWidth === 1520);
+  await page.waitForTimeout(100);
+  assert.deepEqual((await viewSize(page)).backing, [1280, 960]);
+  const mismatches = await page.evaluate(() => {
+    const source = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const shown = document.getElementById('view').getContext('2d').getImageData(0, 0, 1280, 960).data;
+    let count = 0;
+    for (let y = 0; y < 960; ++y) {
+      for (let x = 0; x < 1280; ++x) {
+        const s = ((y >> 1) * 640 + (x >> 1)) * 4;
+        const v = (y * 1280 + x) * 4;
+        if (source[s] !== shown[v] || source[s + 1] !== shown[v + 1] || source[s + 2] !== shown[v + 2]) ++count;
+      }
+    }
+    return count;
+  });
+  assert.equal(mismatches, 0);
   await page.close();
 });
 
@@ -311,7 +386,7 @@ async function expectDesktopEnd(page, keys, desktopFiles) {
   assert.equal(end.exitStatus, run.status);
   const shown = (await page.locator('#output').innerText()).trim();
   assert.equal(shown, run.stdout.replace(/\r/g, '').trim());
-  assert.match(await page.locator('#ended-text').innerText(), new RegExp(`exit status ${run.status}\\b`));
+  assert.equal(await page.locator('#ended-text').innerText(), 'The quiz has stopped.');
 }
 
 test('a missing map file ends the program as on the desktop, with its message on the page', async () => {
@@ -350,4 +425,346 @@ test('without its font file the menu falls back to the default font as on the de
   const diff = screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb);
   assert.equal(diff.count, 0, diff.first.join('; '));
   await page.close();
+});
+
+// ---- Touch devices ------------------------------------------------------
+
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const PHONE_LANDSCAPE = { ...PHONE, viewport: { width: 844, height: 390 } };
+const TABLET = { viewport: { width: 820, height: 1180 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+// A device's own keyboard, as Android's sends it: a keydown 229
+// "Unidentified" and then text put into the focused field, or a
+// composition that grows and is then committed.
+async function softKeyboard(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const unidentified = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+  return {
+    async insert(text) {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...unidentified });
+      await cdp.send('Input.insertText', { text });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...unidentified });
+    },
+    async compose(steps, committed) {
+      for (const text of steps) {
+        await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...unidentified });
+        await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      }
+      await cdp.send('Input.insertText', { text: committed });
+    },
+    // Enter as a real key of the device's keyboard.
+    async enter() {
+      const enter = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13, text: '\r' };
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...enter });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
+    },
+  };
+}
+
+function screenTextLines(page) {
+  return page.locator('#screen-text p').allTextContents();
+}
+
+// Plays by touch, checking each wait against the desktop given the same
+// keys: `step(action, keys)` runs an action (taps, soft-keyboard input)
+// that should amount to `keys`.
+function touchPlayer(page, options = {}) {
+  const keys = [];
+  return async (action, newKeys, { pause = false } = {}) => {
+    const before = await stats(page);
+    await action();
+    keys.push(...newKeys);
+    return expectDesktopWait(page, keys, before, { ...options, pause });
+  };
+}
+
+test('a phone plays find mode and name mode to the end by taps and its own keyboard', async () => {
+  const seed = seedWhoseFirstPickIs('lake erie');
+  const phone = await launchBrowser(PHONE);
+  try {
+    const { page, problems } = await openPage(phone.context, `${server.url}?seed=${seed}`);
+    const soft = await softKeyboard(page);
+    const step = touchPlayer(page, { seed });
+    const button = (name) => page.getByRole('button', { name, exact: true });
+    assert.ok(await page.locator('#touch').isVisible(), 'the touch controls are shown');
+    assert.ok(!(await button('1 Find a waterway').isVisible()), 'no menu buttons at the title');
+
+    await step(() => page.tap('#view'), [' ']);  // the title's "any key"
+    assert.ok(await button('1 Find a waterway').isVisible(), 'menu buttons at the menu');
+    await step(() => button('1 Find a waterway').tap(), ['1']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'the field takes the focus');
+    const field = page.locator('#answer');
+    assert.equal(await field.getAttribute('autocapitalize'), 'none');
+    assert.equal(await field.getAttribute('autocorrect'), 'off');
+    assert.equal(await field.getAttribute('spellcheck'), 'false');
+    assert.ok(await field.getAttribute('enterkeyhint'));
+
+    await step(async () => {
+      await soft.insert('lake ');
+      await soft.compose(['e', 'er', 'eri'], 'erix');
+      await button('Backspace').tap();
+      await soft.insert('e');
+      await button('Enter').tap();
+    }, [...typed('lake erix'), 'Backspace', 'e', 'Enter']).then((rgb) => {
+      assert.deepEqual(rgbAt(rgb, 474, 350), YELLOW, 'lake erie found');
+    });
+    assert.equal(await field.inputValue(), '', 'the field keeps nothing back');
+    await step(() => page.tap('#view'), [' ']);  // "Press any key to continue."
+    await step(async () => {
+      await soft.insert('end');
+      await soft.enter();
+    }, [...typed('end'), 'Enter']);
+
+    await step(() => button('2 Name the waterway').tap(), ['2']);
+    await step(async () => {
+      await soft.insert('lake erie');
+      await soft.enter();
+    }, [...typed('lake erie'), 'Enter'], { pause: true });
+    assert.ok((await screenTextLines(page)).includes('CORRECT'));
+    await page.waitForFunction(() => window.Module.korvandaStats.state === 'key');
+    await step(async () => {
+      await soft.insert('zz');
+      // Enter from a keyboard that sends no key for it submits the field.
+      await page.evaluate(() => document.getElementById('touch').requestSubmit());
+    }, [...typed('zz'), 'Enter']);
+    await step(() => page.tap('#view'), [' ']);
+    await step(async () => {
+      await soft.insert('end');
+      await button('Enter').tap();
+    }, [...typed('end'), 'Enter']);
+    await step(() => button('Escape').tap(), ['Escape'], { pause: true });
+    const end = await waitForEnd(page);
+    assert.equal(end.exitStatus, 1);
+    assert.equal(await page.locator('#ended-text').innerText(), 'Thanks for playing KORVANDA.');
+    assert.ok(await page.getByRole('button', { name: 'Start again' }).isVisible());
+    assert.deepEqual(problems, []);
+  } finally {
+    await phone.close();
+  }
+});
+
+test('a tablet plays a name turn by taps; a tap on a menu entry chooses it', async () => {
+  const tablet = await launchBrowser(TABLET);
+  try {
+    const seed = 4242;
+    const { page, problems } = await openPage(tablet.context, `${server.url}?seed=${seed}`);
+    const soft = await softKeyboard(page);
+    const step = touchPlayer(page, { seed });
+    await step(() => page.tap('#view'), [' ']);
+    // "(2) NAME THE WATERWAY" is drawn at (160,120) in the screen's pixels.
+    const box = await page.locator('#view').boundingBox();
+    await step(() => page.touchscreen.tap(box.x + 250 * box.width / 640, box.y + 130 * box.height / 480), ['2']);
+    await step(async () => {
+      await soft.compose(['z'], 'zz');
+      await soft.enter();
+    }, [...typed('zz'), 'Enter']);
+    const lines = await screenTextLines(page);
+    assert.ok(lines.some((line) => /^WRONG:The waterway is [a-z. ]+$/.test(line)), lines.join(' | '));
+    await step(() => page.tap('#view'), [' ']);
+    assert.deepEqual(problems, []);
+  } finally {
+    await tablet.close();
+  }
+});
+
+test('on a phone the whole screen and its controls stay in view, also with the keyboard up', async () => {
+  // The figures: 390x844 and 844x390, then the visible part of each with
+  // an on-screen keyboard taking its lower part.
+  for (const [options, expected] of [[PHONE, [388, 291]], [PHONE_LANDSCAPE, [520, 390]]]) {
+    const phone = await launchBrowser(options);
+    try {
+      const { page } = await openPage(phone.context, server.url);
+      await page.tap('#view');
+      await page.getByRole('button', { name: '1 Find a waterway', exact: true }).tap();
+      await page.waitForFunction(() => document.activeElement.id === 'answer');
+      let size = await viewSize(page);
+      assert.deepEqual(size.css, expected);
+      assert.deepEqual(size.backing, expected.map((n) => n * 3), 'one canvas pixel per device pixel');
+      assert.ok(size.inside && !size.scrolls);
+      const { width, height } = options.viewport;
+      await page.setViewportSize({ width, height: Math.round(height * 0.45) });
+      await page.waitForTimeout(100);
+      size = await viewSize(page);
+      assert.ok(size.inside && !size.scrolls, `everything in ${width}x${Math.round(height * 0.45)}`);
+      assert.ok(await page.locator('#answer').isVisible());
+      assert.equal(Math.round(size.css[0] * 3), Math.round(size.css[1] * 4), '4:3');
+    } finally {
+      await phone.close();
+    }
+  }
+});
+
+// ---- What the screen says -------------------------------------------------
+
+test('the live region holds the menu\'s lines and then the verdict\'s', async () => {
+  const seed = seedWhoseFirstPickIs('lake erie');
+  const { page, problems } = await openPage(browser.context, `${server.url}?seed=${seed}`);
+  const region = page.locator('#screen-text');
+  assert.equal(await region.getAttribute('aria-live'), 'polite');
+  assert.deepEqual(await screenTextLines(page),
+    ['KORVANDA', 'Please use lower case letters.', 'No capital letters.', 'Press any key to continue.']);
+  await expectDesktopFrame(page, ['x'], ['x']);
+  assert.deepEqual(await screenTextLines(page),
+    ['KORVANDA', '(1) FIND A WATERWAY', '(2) NAME THE WATERWAY', 'Type 1,  2', 'Press ESC to QUIT.']);
+  const wrong = ['x', '2', ...typed('zz'), 'Enter'];
+  await expectDesktopFrame(page, wrong, wrong.slice(1), { seed });
+  assert.deepEqual(await screenTextLines(page), ['zz', 'SCORE = 0 NO. TRIED = 1', 'WRONG:The waterway is lake erie',
+    'Input is MISSPELLED or it is NOT A waterway.', 'Press any key to continue.']);
+  const atPrompt = await stats(page);
+  await press(page, ['Space']);
+  await waitForWaits(page, atPrompt.waits + 1);
+  assert.deepEqual(await screenTextLines(page), ['SCORE = 0 NO. TRIED = 1',
+    'Type the NAME of the highlighted waterway.', 'Type <list> to view the list of waterways.', 'Type END to exit']);
+  // The same start time again, and the right answer.
+  await page.reload();
+  await waitForWaits(page, 1);
+  const right = ['x', '2', ...typed('lake erie'), 'Enter'];
+  await expectDesktopFrame(page, right, right, { seed, pause: true });
+  assert.deepEqual(await screenTextLines(page), ['lake erie', 'SCORE = 1 NO. TRIED = 1', 'CORRECT']);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the touch controls are labelled buttons', async () => {
+  const phone = await launchBrowser(PHONE);
+  try {
+    const { page } = await openPage(phone.context, server.url);
+    for (const name of ['Escape', 'Backspace', 'Enter']) {
+      assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
+    }
+    assert.ok(await page.getByRole('textbox', { name: /answer/ }).isVisible());
+  } finally {
+    await phone.close();
+  }
+});
+
+// ---- Offline ----------------------------------------------------------------
+
+test('after one visit the page starts and plays with the network off and with the server stopped', async () => {
+  const ownServer = await startServer(siteDir);
+  const installed = await launchBrowser({ serviceWorkers: 'allow' });
+  try {
+    const { page } = await openPage(installed.context, ownServer.url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    const version = await page.evaluate(() => window.korvandaBuild.version);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`korvanda-${version}`]);
+
+    await installed.context.setOffline(true);
+    await page.reload();
+    await waitForWaits(page, 1);
+    await expectDesktopFrame(page, ['x'], ['x']);
+    await installed.context.setOffline(false);
+
+    ownServer.stop();
+    await page.goto(`${ownServer.url}?seed=4242`);
+    await waitForWaits(page, 1);
+    const keys = ['x', '2', ...typed('zz'), 'Enter'];
+    await expectDesktopFrame(page, keys, keys, { seed: 4242 });
+    assert.equal((await stats(page)).failure, null);
+  } finally {
+    await installed.close();
+    ownServer.stop();
+  }
+});
+
+test('a new build brings a new cache in place of the old', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'korvanda-site-'));
+  cpSync(siteDir, copy, { recursive: true });
+  const ownServer = await startServer(copy);
+  const installed = await launchBrowser({ serviceWorkers: 'allow' });
+  try {
+    const { page } = await openPage(installed.context, ownServer.url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    const oldVersion = await page.evaluate(() => window.korvandaBuild.version);
+    // The next build: another page script, and so another record.
+    const script = join(copy, 'korvanda-page.js');
+    writeFileSync(script, readFileSync(script, 'utf8') + '\n// the next build\n');
+    const newVersion = restamp(copy);
+    assert.notEqual(newVersion, oldVersion);
+    // As the browser checks on a visit: it finds the new worker.
+    const checkForUpdate = () => page.evaluate(() => navigator.serviceWorker.getRegistration()
+      .then((registration) => registration.update()).then(() => true, () => false));
+    let caches = [];
+    for (let tries = 0; tries < 150; ++tries) {
+      if (tries % 20 === 0) await checkForUpdate();
+      caches = await page.evaluate(() => window.caches.keys());
+      if (caches.length === 1 && caches[0] === `korvanda-${newVersion}`) break;
+      await page.waitForTimeout(100);
+    }
+    assert.deepEqual(caches, [`korvanda-${newVersion}`], 'the old cache is gone');
+    await page.reload();
+    await waitForWaits(page, 1);
+    assert.equal(await page.evaluate(() => window.korvandaBuild.version), newVersion);
+  } finally {
+    await installed.close();
+    ownServer.stop();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// Rewrites a site's build record and worker as the build does.
+function restamp(dir) {
+  const run = spawnSync('cmake', [`-DSITE=${dir}`, `-DWORKER=${join(webDir, 'sw.js')}`, '-P',
+    join(webDir, 'stamp-site.cmake')], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return /"version":"([0-9a-f]+)"/.exec(readFileSync(join(dir, 'korvanda-build.js'), 'utf8'))[1];
+}
+
+// ---- Failures to start ----------------------------------------------------
+
+async function failureShown(page) {
+  await page.waitForFunction(() => window.Module && window.Module.korvandaStats.failure, null, { timeout: 15000 });
+  const text = await page.locator('#status').innerText();
+  assert.doesNotMatch(text, /Loading|Abort|ASSERTIONS|RuntimeError|exit status|instantiate|fetching/i, 'no build-tool words');
+  assert.ok(await page.locator('#status').isVisible());
+  return { text, failure: (await stats(page)).failure };
+}
+
+test('opened from a folder on disk, the page says how to open it instead', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
+  const { text, failure } = await failureShown(page);
+  assert.equal(failure.kind, 'file');
+  assert.match(text, /opened straight from a folder/);
+  assert.match(text, /python3 -m http\.server 8000/);
+  await page.close();
+});
+
+test('without WebAssembly the page says the browser cannot run the quiz', async () => {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => { delete window.WebAssembly; });
+  await page.goto(server.url);
+  const { text, failure } = await failureShown(page);
+  assert.equal(failure.kind, 'webassembly');
+  assert.match(text, /cannot run the quiz: it has no WebAssembly/);
+  await page.close();
+});
+
+// Each file of the page missing, damaged or out of reach: the page names it.
+const LOAD_FAILURES = [
+  ['korvanda.data', 'missing'], ['korvanda.wasm', 'missing'], ['korvanda.js', 'missing'],
+  ['korvanda-build.js', 'missing'],
+  ['korvanda.data', 'damaged'], ['korvanda.wasm', 'damaged'], ['korvanda.js', 'damaged'],
+  ['korvanda.data', 'unreachable'], ['korvanda.wasm', 'unreachable'], ['korvanda.js', 'unreachable'],
+];
+
+test('a file of the page missing, damaged or out of reach: the page names it', async () => {
+  for (const [file, kind] of LOAD_FAILURES) {
+    const page = await browser.context.newPage();
+    await page.route(`**/${file}`, async (route) => {
+      if (kind === 'missing') return route.fulfill({ status: 404, body: 'not found' });
+      if (kind === 'unreachable') return route.abort('internetdisconnected');
+      const response = await route.fetch();
+      const body = await response.body();
+      // One byte changed in the middle, or a script cut short.
+      const damaged = Buffer.from(file.endsWith('.js') ? body.subarray(0, body.length >> 1) : body);
+      if (!file.endsWith('.js')) damaged[damaged.length >> 1] ^= 0x55;
+      return route.fulfill({ response, body: damaged });
+    });
+    await page.goto(server.url);
+    const { text, failure } = await failureShown(page);
+    assert.deepEqual(failure, { kind, file }, `${file} ${kind}`);
+    assert.ok(text.includes(`the file ${file} `), text);
+    await page.close();
+  }
 });

@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""Draws the browser edition's app icons from the program's own map: the
+desktop's replay tool shows hudson bay found (yellow), and the square of the
+map around it becomes icon-192.png and icon-512.png.
+
+    web/make-icons.py BUILD/tools/korvanda-replay data web/icons
+"""
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from PIL import Image
+
+# The square of the screen around the bay and the land about it.
+CROP = (160, 0, 520, 360)
+SIZES = (192, 512)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    replay, data, out = (Path(arg).resolve() for arg in sys.argv[1:])
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        for name in ("can.bgi", "LITT.CHR"):
+            shutil.copy(data / name, work / name)
+        (work / "keys.txt").write_text("x1hudson bay\n")
+        subprocess.run([str(replay), "--frames", "frames", "keys.txt"], cwd=work, check=True,
+                       stdout=subprocess.DEVNULL)
+        frames = [line.split() for line in (work / "frames" / "frames.txt").read_text().splitlines()]
+        last_wait = [frame[0] for frame in frames if frame[1] == "key"][-1]
+        square = Image.open(work / "frames" / last_wait).convert("RGB").crop(CROP)
+    out.mkdir(parents=True, exist_ok=True)
+    for size in SIZES:
+        # Whole-pixel enlargement first, then a smooth reduction: edges stay sharp.
+        factor = -(-size // square.width)
+        big = square.resize((square.width * factor, square.height * factor), Image.NEAREST)
+        icon = big.resize((size, size), Image.LANCZOS)
+        # A small palette keeps the files small; the blend at the edges needs few shades.
+        icon.quantize(colors=48, dither=Image.Dither.NONE).save(out / f"icon-{size}.png", optimize=True)
+
+
+if __name__ == "__main__":
+    main()
