@@ -13,8 +13,9 @@ from pathlib import Path
 
 from PIL import Image
 
-# The square of the screen around the bay and the land about it.
-CROP = (160, 0, 520, 360)
+# The square of the map around the bay and the land about it, below the
+# map's title.
+CROP = (200, 40, 520, 360)
 SIZES = (192, 512)
 
 
