@@ -195,13 +195,16 @@
   var lastWaitingFor = 'nothing';
   function updateControls() {
     var now = waitingFor();
-    menuKeys.hidden = now !== 'menu';
+    // The menu's buttons change what the column of controls needs.
+    if (menuKeys.hidden !== (now !== 'menu')) {
+      menuKeys.hidden = now !== 'menu';
+      fit();
+    }
     // A line to type: the device's keyboard comes up (the tap that led
     // here lets the page give the field the focus).
     if (touchDevice && now === 'line' && lastWaitingFor !== 'line' && document.activeElement !== answer) {
       answer.focus({ preventScroll: true });
     }
-    if (now !== lastWaitingFor) fit();
     lastWaitingFor = now;
   }
 

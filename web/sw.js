@@ -8,7 +8,7 @@
 
 var build = self.korvandaBuild;
 var CACHE = 'korvanda-' + build.version;
-var FILES = Object.keys(build.files).concat(['korvanda-build.js']);
+var FILES = Object.keys(build.files);
 
 function hex(buffer) {
   return Array.prototype.map.call(new Uint8Array(buffer), function (byte) {
@@ -17,17 +17,22 @@ function hex(buffer) {
 }
 
 // The build's own file, or a rejection (a half-copied site is not kept).
-function fetchChecked(name) {
-  return fetch(new Request(name, { cache: 'reload' })).then(function (response) {
+// The page has just fetched the files, so the browser's HTTP cache holds
+// them; only when what it holds is not this build's is the server asked.
+function fetchChecked(name, fromServer) {
+  var request = new Request(name, { cache: fromServer ? 'reload' : 'default' });
+  return fetch(request).then(function (response) {
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
     var expected = build.files[name];
-    if (!expected) return response;
     return response.clone().arrayBuffer().then(function (bytes) {
-      if (bytes.byteLength !== expected.size) throw new Error(name + ' is not this build\'s');
-      return crypto.subtle.digest('SHA-256', bytes);
-    }).then(function (digest) {
-      if (hex(digest) !== expected.sha256) throw new Error(name + ' is not this build\'s');
-      return response;
+      if (bytes.byteLength !== expected.size) return null;
+      return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+        return hex(digest) === expected.sha256 ? response : null;
+      });
+    }).then(function (checked) {
+      if (checked) return checked;
+      if (!fromServer) return fetchChecked(name, true);
+      throw new Error(name + ' is not this build\'s');
     });
   });
 }
@@ -42,7 +47,11 @@ self.addEventListener('install', function (event) {
         var puts = [cache.put(entry[0], entry[1].clone())];
         if (entry[0] === 'index.html') puts.push(cache.put('./', entry[1].clone()));
         return Promise.all(puts);
-      }));
+      }).concat([
+        // The page's copy of the record is the worker's own.
+        cache.put('korvanda-build.js', new Response('self.korvandaBuild = ' + JSON.stringify(build) + ';\n',
+          { headers: { 'Content-Type': 'text/javascript' } }))
+      ]));
     });
   }).then(function () {
     return self.skipWaiting();

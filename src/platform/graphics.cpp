@@ -33,6 +33,11 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
+    // A text being watched for an observing backend: the box as it was
+    // before the text, and the pixels the text changed (kept between texts
+    // so that watching allocates nothing).
+    std::vector<std::uint8_t> textBoxBefore;
+    std::vector<std::uint32_t> textChangedPixels;
 };
 
 GraphicsState& state() {
@@ -305,7 +310,7 @@ void outtextxy(int x, int y, std::string_view text) {
         // Strokes may reach a little past the text's nominal box.
         const int height = state().smallFont->heightAtSize(state().textSize);
         const int width = state().smallFont->textWidth(text, state().textSize);
-        TextDrawWatch watch(x - height / 2, y - height / 2, x + width + height / 2, y + height + height / 2,
+        TextDrawWatch watch(x - height / 4, y - height / 4, x + width + height / 4, y + height + height / 4,
                             text, colour, false);
         state().smallFont->draw(x, y, text, state().textSize, [colour](int x1, int y1, int x2, int y2) {
             rasteriseLine(x1, y1, x2, y2, colour);
@@ -333,23 +338,28 @@ TextDrawWatch::TextDrawWatch(int left, int top, int right, int bottom, std::stri
     colour_ = colour & 15;
     consoleCell_ = consoleCell;
     const auto& pixels = state().pixels;
-    before_.reserve(static_cast<std::size_t>(right_ - left_ + 1) * (bottom_ - top_ + 1));
+    auto& before = state().textBoxBefore;
+    before.clear();
     for (int y = top_; y <= bottom_; ++y)
-        before_.insert(before_.end(), pixels.begin() + y * kScreenWidth + left_,
-                       pixels.begin() + y * kScreenWidth + right_ + 1);
+        before.insert(before.end(), pixels.begin() + y * kScreenWidth + left_,
+                      pixels.begin() + y * kScreenWidth + right_ + 1);
 }
 
 void TextDrawWatch::report() {
     if (!watching_) return;
     watching_ = false;
     const auto& pixels = state().pixels;
-    std::vector<std::uint32_t> changed;
-    std::size_t i = 0;
+    const auto& before = state().textBoxBefore;
+    auto& changed = state().textChangedPixels;
+    changed.clear();
+    const auto colour = static_cast<std::uint8_t>(colour_);
+    const int width = right_ - left_ + 1;
     for (int y = top_; y <= bottom_; ++y) {
-        for (int x = left_; x <= right_; ++x, ++i) {
-            const auto index = static_cast<std::uint32_t>(y * kScreenWidth + x);
-            if (pixels[index] == colour_ && before_[i] != colour_) changed.push_back(index);
-        }
+        const std::uint8_t* now = pixels.data() + y * kScreenWidth + left_;
+        const std::uint8_t* was = before.data() + static_cast<std::size_t>(y - top_) * width;
+        for (int x = 0; x < width; ++x)
+            if (now[x] == colour && was[x] != colour)
+                changed.push_back(static_cast<std::uint32_t>(y * kScreenWidth + left_ + x));
     }
     displayBackend().textDrawn(DrawnText{left_, top_, right_, bottom_, text_, colour_, consoleCell_, changed});
 }

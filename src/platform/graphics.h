@@ -98,7 +98,6 @@ private:
     std::string_view text_;
     int colour_ = 0;
     bool consoleCell_ = false;
-    std::vector<std::uint8_t> before_;
 };
 
 // Maps an EGA colour code (bits rgbRGB) to 0xRRGGBB.

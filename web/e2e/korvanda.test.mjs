@@ -3,7 +3,9 @@
 // korvanda-replay captures at the same wait for the same keys.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -670,6 +672,10 @@ test('after one visit the page starts and plays with the network off and with th
 test('a new build brings a new cache in place of the old', async () => {
   const copy = mkdtempSync(join(tmpdir(), 'korvanda-site-'));
   cpSync(siteDir, copy, { recursive: true });
+  // Built an hour ago: the server's Last-Modified has whole seconds only,
+  // and a rebuild within the same second would look unchanged to it.
+  const anHourAgo = new Date(Date.now() - 3600 * 1000);
+  for (const name of readdirSync(copy)) utimesSync(join(copy, name), anHourAgo, anHourAgo);
   const ownServer = await startServer(copy);
   const installed = await launchBrowser({ serviceWorkers: 'allow' });
   try {

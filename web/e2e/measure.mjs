@@ -1,7 +1,8 @@
 // The browser edition's figures: transfer size, time to the first title
-// frame, and one name-mode turn in chromium beside the same turn on the
-// desktop (bench/web_turn_bench, same keys, same start time). Prints them;
-// the targets are judged by people, not asserted.
+// frame (desktop, and a phone with its CPU slowed 4x), the screen's size at
+// common window sizes, idle CPU, and one name-mode turn in chromium beside
+// the same turn on the desktop (bench/web_turn_bench, same keys, same start
+// time). Prints them; the targets are judged by people, not asserted.
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -35,14 +36,58 @@ function sizes() {
   return { raw, gzip, lines };
 }
 
-async function firstFrames(browser, url) {
-  const times = [];
+// Navigation to the first title frame: drawn on the program's canvas, and
+// shown on the page's (the next animation frame). With `cpuSlowdown`, the
+// page runs with chromium's CPU throttling from the start.
+async function firstFrames(browser, url, cpuSlowdown = 1) {
+  const drawn = [];
+  const shown = [];
   for (let i = 0; i < LOADS; ++i) {
-    const { page } = await openPage(browser.context, url);
-    times.push((await stats(page)).firstFrameMs);
+    const { page } = await openPage(browser.context, url, {
+      beforeLoad: async (opened) => {
+        if (cpuSlowdown === 1) return;
+        const cdp = await opened.context().newCDPSession(opened);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+      },
+    });
+    await page.waitForFunction(() => window.Module.korvandaStats.firstShownMs !== null);
+    const now = await stats(page);
+    drawn.push(now.firstFrameMs);
+    shown.push(now.firstShownMs);
     await page.close();
   }
-  return times;
+  return { drawn, shown };
+}
+
+function describeFrames(label, { drawn, shown }) {
+  console.log(`${label}: first load ${drawn[0].toFixed(0)} ms drawn, ${shown[0].toFixed(0)} ms shown; ` +
+    `median of ${LOADS} ${median(drawn).toFixed(0)} ms drawn, ${median(shown).toFixed(0)} ms shown ` +
+    '(target under 1000 ms)');
+}
+
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const WINDOWS = [
+  ['1366x768 window', { viewport: { width: 1366, height: 768 } }],
+  ['1920x937 window', { viewport: { width: 1920, height: 937 } }],
+  ['390x844 phone', PHONE],
+  ['844x390 phone', { ...PHONE, viewport: { width: 844, height: 390 } }],
+];
+
+async function screenSizes(url) {
+  for (const [label, options] of WINDOWS) {
+    const sized = await launchBrowser(options);
+    try {
+      const { page } = await openPage(sized.context, url);
+      const size = await page.evaluate(() => {
+        const view = document.getElementById('view');
+        return `${view.clientWidth}x${view.clientHeight} CSS px (${view.width}x${view.height} device px), ` +
+          `controls ${window.Module.korvandaStats.layout}`;
+      });
+      console.log(`  ${label.padEnd(16)} ${size}`);
+    } finally {
+      await sized.close();
+    }
+  }
 }
 
 // Plays 2 x TURNS wrong-answer turns with the start time fixed. The keys are
@@ -120,12 +165,20 @@ const browser = await launchBrowser();
 try {
   const size = sizes();
   console.log('Browser edition figures');
-  console.log(`transfer size: ${kb(size.raw)}, ${kb(size.gzip)} gzip (target under 250 KB gzip)`);
+  console.log(`transfer size: ${kb(size.raw)} as served (uncompressed, as python's http.server sends it), ` +
+    `${kb(size.gzip)} gzip (target under 250 KB gzip)`);
   for (const line of size.lines) console.log(line);
 
-  const frames = await firstFrames(browser, server.url);
-  console.log(`navigation to first title frame: first load ${frames[0].toFixed(0)} ms, ` +
-    `median of ${LOADS} ${median(frames).toFixed(0)} ms (target under 1000 ms)`);
+  describeFrames('navigation to first title frame, desktop', await firstFrames(browser, server.url));
+  const phone = await launchBrowser(PHONE);
+  try {
+    describeFrames('navigation to first title frame, 390x844 phone, 4x CPU slowdown',
+      await firstFrames(phone, server.url, 4));
+  } finally {
+    await phone.close();
+  }
+  console.log('the screen\'s size:');
+  await screenSizes(server.url);
 
   const idle = await idleCpu(browser, server.url);
   console.log(`main-thread task time while waiting at the title for ${IDLE_SECONDS} s: ${idle.toFixed(1)} ms`);
