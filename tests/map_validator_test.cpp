@@ -411,3 +411,17 @@ TEST_F(MapValidator, ChecksFindAnIslandLost) {
     const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
     EXPECT_TRUE(anyFault(r.faults, "Prince Edward Island")) << faultsText(r.faults);
 }
+
+TEST_F(MapValidator, ChecksFindAFillTooSmallToSee) {
+    // Johnstone Strait dammed: queen charlotte strait's fill shrinks to its
+    // northern end.
+    std::vector<std::pair<ScreenPoint, int>> dam;
+    for (int y = 273; y <= 277; ++y)
+        for (int x = 211; x <= 216; ++x)
+            if (at(picture_, x, y) == 15) dam.push_back({{x, y}, 0});
+    ASSERT_FALSE(dam.empty());
+    paintAltered(dam);
+    const auto r = map_checks::checkEntry(indexOf("queen charlotte strait"), picture_, map_checks::catalogueLines());
+    EXPECT_EQ(r.pixelsNeeded, 30);
+    EXPECT_LT(r.pixelsPainted, r.pixelsNeeded);
+}

@@ -551,6 +551,17 @@ def drop_specks(pic, strokes, box, needed):
 
 # ---------------------------------------------------------------- colours
 
+def neighbouring_regions(pic):
+    """Pairs of provinces whose land touches on the picture (4-neighbours)."""
+    land = (pic.body == -1) & (pic.region > 0) & (pic.region <= len(PROVINCES))
+    pairs = set()
+    for a, b, both in ((pic.region[:, :-1], pic.region[:, 1:], land[:, :-1] & land[:, 1:]),
+                       (pic.region[:-1, :], pic.region[1:, :], land[:-1, :] & land[1:, :])):
+        sel = both & (a != b)
+        pairs |= {tuple(sorted(t)) for t in zip(a[sel].tolist(), b[sel].tolist())}
+    return sorted(pairs)
+
+
 def colour(pic, strokes, box):
     """Palette indices of the picture: land by region, borders, banks beside
     the rivers, black shores, and the cartouche. `strokes` marks the river
@@ -685,6 +696,13 @@ def main():
     cleaned |= pic.changed
     pic.changed = fixed
     img = colour(pic, strokes, box)
+    pairs = neighbouring_regions(pic)
+    same = [(PROVINCES[a - 1], PROVINCES[b - 1]) for a, b in pairs
+            if PROVINCE_INDEX[PROVINCES[a - 1]] == PROVINCE_INDEX[PROVINCES[b - 1]]]
+    if same:
+        sys.exit(f"neighbouring provinces share a colour: {same}")
+    report.append(f"neighbouring provinces: {len(pairs)} pairs, each in two colours: "
+                  + " ".join(f"{PROVINCES[a - 1][3:]}-{PROVINCES[b - 1][3:]}" for a, b in pairs))
     report.append("fix-ups:")
     report += pic.log
     report.append(f"pixels changed by the fix-up list (distinct): {int(pic.changed.sum())}")
