@@ -117,7 +117,7 @@ TEST_P(MapValidatorEntry, HighlightAndRestoreFitThePicture) {
     EXPECT_LE(r.highlightPieces, std::max(1, r.strokePieces));
     EXPECT_TRUE(r.pockets.empty()) << r.pocketPixels << " px, first at " << (r.pockets.empty() ? "" : map_checks::pointText(r.pockets[0]));
     if (waterwayShapes[static_cast<std::size_t>(i)].fillSeed) {
-        EXPECT_GE(r.pixelsPainted, 30);
+        EXPECT_GE(r.fillPixels, 30);
     }
     if (waterwayKind(waterwayShapes[static_cast<std::size_t>(i)]) == WaterwayKind::EnclosedWater) {
         EXPECT_EQ(r.lakeWaterMissed, 0) << "of " << r.lakeWaterPixels;
@@ -423,5 +423,6 @@ TEST_F(MapValidator, ChecksFindAFillTooSmallToSee) {
     paintAltered(dam);
     const auto r = map_checks::checkEntry(indexOf("queen charlotte strait"), picture_, map_checks::catalogueLines());
     EXPECT_EQ(r.pixelsNeeded, 30);
-    EXPECT_LT(r.pixelsPainted, r.pixelsNeeded);
+    EXPECT_LT(r.fillPixels, 30);
+    EXPECT_FALSE(r.faults.empty());
 }

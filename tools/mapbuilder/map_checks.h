@@ -240,6 +240,7 @@ struct EntryResult {
     int pixelsRestoredWrong = 0;
     int pixelsPainted = 0;         // pixels the highlight changed
     int pixelsNeeded = 0;          // the least it must change
+    int fillPixels = 0;            // water the fill turned yellow
     int landPixelsChanged = 0;     // changed pixels that were neither water nor black
     int strokePixels = 0;          // distinct pixels of the entry's strokes
     int strokePixelsLit = 0;       // of them, yellow after the highlight
@@ -498,6 +499,9 @@ inline EntryResult checkEntry(int i, const Framebuffer& picture, const Catalogue
     const int drawable = static_cast<int>(lines.drawnPixels[e].size());
     r.pixelsNeeded = shape(i).fillSeed ? kMinFill : std::min(kMinPainted, drawable);
     if (r.pixelsPainted < r.pixelsNeeded) fault("highlight paints only " + std::to_string(r.pixelsPainted) + " pixels");
+    // A fill shows as much water as can be seen, closers and strokes apart.
+    for (std::size_t k = 0; k < lit.size(); ++k) r.fillPixels += lit[k] == kYellow && picture[k] == kWhite;
+    if (shape(i).fillSeed && r.fillPixels < kMinFill) fault("the fill covers only " + std::to_string(r.fillPixels) + " pixels");
 
     // Each seed inside the entry's own highlighted body (both of arctic
     // ocean's); other entries' seeds only where an overlap is expected, and
