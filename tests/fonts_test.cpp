@@ -255,6 +255,10 @@ TEST(StrokedFontParse, FontsPastTheWorkBoundsAreRefused) {
         for (std::size_t i = 0; i < points; ++i) out.push_back({x, static_cast<std::uint8_t>(16 + i % 100)});
         return out;
     };
+    // A coarse unit, so that the extent bound falls inside a byte.
+    constexpr std::uint8_t kUnits = 4;
+    constexpr int kExtent = kUnits * StrokedFont::kMaxGlyphExtentPixels;
+    static_assert(kExtent < 255 && kExtent > 48);
     struct Case {
         const char* what;
         std::function<TestFont(std::size_t excess)> make;  // excess 0: at the bound, 1: past it
@@ -279,20 +283,20 @@ TEST(StrokedFontParse, FontsPastTheWorkBoundsAreRefused) {
          }},
         {"a point's distance right of the pen", [&](std::size_t excess) {
              TestFont f = twoGlyphFont();
-             f.unitsPerPixel = 2;
+             f.unitsPerPixel = kUnits;
              f.cap = 0;
              f.baseline = 40;
              f.descender = 48;
-             f.glyphs[0].strokes = {stroke(2, static_cast<std::uint8_t>(2 * StrokedFont::kMaxGlyphExtentPixels + excess))};
+             f.glyphs[0].strokes = {stroke(2, static_cast<std::uint8_t>(kExtent + excess))};
              f.glyphs[1].strokes = {};
              return f;
          }},
         {"the text box's depth", [&](std::size_t excess) {
              TestFont f = twoGlyphFont();
-             f.unitsPerPixel = 2;
+             f.unitsPerPixel = kUnits;
              f.cap = 0;
              f.baseline = 40;
-             f.descender = static_cast<std::uint16_t>(2 * StrokedFont::kMaxGlyphExtentPixels + excess);
+             f.descender = static_cast<std::uint16_t>(kExtent + excess);
              f.glyphs[0].strokes = {stroke(2)};
              f.glyphs[1].strokes = {};
              return f;

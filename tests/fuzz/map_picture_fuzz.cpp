@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_limits.h"
 #include "map/map_picture.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
@@ -25,12 +26,6 @@
 #include "platform/process.h"
 
 namespace {
-
-// Picture memory held at once: room for a strip of a full-screen picture
-// (31,046 bytes) and for every block the real map needs, not for the
-// largest blocks there are (up to 65,535 bytes), so that whole pictures are
-// drawn and memory can still run out.
-constexpr std::size_t kPictureMemoryBudget = 40000;
 
 class InMemoryMapFile {
 public:
@@ -77,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     clearviewport();
     const Palette paletteBefore = currentPalette();
-    setPictureBufferLimit(kPictureMemoryBudget);
+    setPictureBufferLimit(kMapFuzzPictureMemoryBudget);
 
     int status = -1;
     try {

@@ -44,8 +44,9 @@ public:
     static constexpr std::size_t kMaxPointsPerStroke = 64;
     static constexpr std::size_t kMaxPointsPerGlyph = 256;
     // Every point lies within this many natural pixels right of the pen and
-    // below the top of the text box.
-    static constexpr int kMaxGlyphExtentPixels = 32;
+    // below the top of the text box (the real font's box is 10 deep), so
+    // text at the screens' largest size is at most 32 pixels tall.
+    static constexpr int kMaxGlyphExtentPixels = 16;
 
 private:
     struct Point {

@@ -1,0 +1,79 @@
+// The fuzzers' seeds take the paths the fuzzers are there for: the map
+// picture seeds draw whole pictures, in both layouts up to the full screen,
+// within the map target's memory budget, and the font seeds are fonts the
+// reader takes, so the font target draws them.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_limits.h"
+#include "map/map_picture.h"
+#include "platform/fonts/stroked_font.h"
+#include "platform/picture_buffers.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+fs::path seedsOf(const char* target) { return fs::path(KORVANDA_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / target; }
+
+Bytes read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+class FuzzSeeds : public HeadlessScreen {
+protected:
+    void TearDown() override {
+        setPictureBufferLimit(std::nullopt);
+        HeadlessScreen::TearDown();
+    }
+};
+
+TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
+    int oneBlock = 0, strips = 0, fullScreen = 0, refused = 0;
+    for (const auto& entry : fs::directory_iterator(seedsOf("map_picture_fuzz"))) {
+        const Bytes bytes = read(entry.path());
+        ASSERT_GE(bytes.size(), kMapPictureHeaderSize) << entry.path();
+        const MapPictureHeader header =
+            parseMapPictureHeader(std::span<const std::uint8_t, kMapPictureHeaderSize>(bytes.data(), kMapPictureHeaderSize));
+        if (!graphicsActive()) openScreen("");
+        clearviewport();
+        setPictureBufferLimit(kMapFuzzPictureMemoryBudget);
+        std::optional<int> status;
+        testing::internal::CaptureStdout();
+        try {
+            drawMapPictureFrom(entry.path());
+        } catch (const ProcessExit& exit) {
+            status = exit.status;
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(status, kOutOfHeapStatus) << entry.path() << " ran out of the target's memory budget";
+        if (status) {
+            ++refused;
+            continue;
+        }
+        (header.bottom > kSingleBlockMaxBottom ? strips : oneBlock) += 1;
+        fullScreen += header.bottom >= kScreenHeight - 1 && header.right >= kScreenWidth - 1;
+    }
+    EXPECT_GE(oneBlock, 2);
+    EXPECT_GE(strips, 2);
+    EXPECT_GE(fullScreen, 1);
+    EXPECT_LE(refused, 1);  // the seed cut short, for the refusing path
+}
+
+TEST(FuzzSeedFonts, FontSeedsAreFontsTheReaderTakes) {
+    int fonts = 0;
+    for (const auto& entry : fs::directory_iterator(seedsOf("stroked_font_fuzz"))) {
+        EXPECT_TRUE(StrokedFont::parse(read(entry.path())).has_value()) << entry.path();
+        ++fonts;
+    }
+    EXPECT_GE(fonts, 2);
+}
