@@ -38,6 +38,8 @@ using Palette = std::array<std::uint8_t, kPaletteSize>;  // EGA colour codes
 // The palette the screen starts with, as EGA colour codes.
 constexpr Palette kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
+// `pathtodriver`, when not empty, is the one directory the font file is
+// looked for in; empty (as the program passes it), the data file places.
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 void closegraph();
 void clearviewport();
