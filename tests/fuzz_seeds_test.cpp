@@ -1,7 +1,8 @@
 // The fuzzers' seeds take the paths the fuzzers are there for: the map
 // picture seeds draw whole pictures, in both layouts up to the full screen,
-// within the map target's memory budget, and the font seeds are fonts the
-// reader takes, so the font target draws them.
+// within the map target's memory budget (one seed is refused, one runs out
+// of memory), and the font seeds are fonts the reader takes, so the font
+// target draws them.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
-    int oneBlock = 0, strips = 0, fullScreen = 0, refused = 0;
+    int oneBlock = 0, strips = 0, fullScreen = 0, refused = 0, outOfMemory = 0;
     for (const auto& entry : fs::directory_iterator(seedsOf("map_picture_fuzz"))) {
         const Bytes bytes = read(entry.path());
         ASSERT_GE(bytes.size(), kMapPictureHeaderSize) << entry.path();
@@ -55,9 +56,8 @@ TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
             status = exit.status;
         }
         testing::internal::GetCapturedStdout();
-        EXPECT_NE(status, kOutOfHeapStatus) << entry.path() << " ran out of the target's memory budget";
         if (status) {
-            ++refused;
+            ++(*status == kOutOfHeapStatus ? outOfMemory : refused);
             continue;
         }
         (header.bottom > kSingleBlockMaxBottom ? strips : oneBlock) += 1;
@@ -66,7 +66,9 @@ TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
     EXPECT_GE(oneBlock, 2);
     EXPECT_GE(strips, 2);
     EXPECT_GE(fullScreen, 1);
-    EXPECT_LE(refused, 1);  // the seed cut short, for the refusing path
+    // One seed each for the ways out: a file cut short, a block too big.
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(outOfMemory, 1);
 }
 
 TEST(FuzzSeedFonts, FontSeedsAreFontsTheReaderTakes) {

@@ -2,7 +2,8 @@
 """Writes the map picture fuzzer's seeds into tests/fuzz/corpus/map_picture_fuzz/:
 whole pictures in both layouts, from a tiny one to a full-screen one, that
 the fuzz target's memory budget lets through, and a few that take the
-loader's other ways (gaps, trailing bytes, odd palettes, a cut file).
+loader's other ways (gaps, trailing bytes, odd palettes, a cut file, a
+block bigger than the budget).
 
 Run from the repository root:
     /usr/bin/python3 tests/fuzz/make_map_seeds.py
@@ -74,6 +75,9 @@ SEEDS = {
         header(31, 9, offset=40), stored_image(32, 10, map_like)),
     "palette_odd.bgi": one_block(15, 7, count=200, palette=[-1, 5, -128, 63] * 4, leading=b"\xff\x7f"),
     "cut_strips.bgi": strips(16, 299)[:-5],
+    # A whole, full-width block bigger than the fuzz target lets one block
+    # be (48,326 bytes against 40,000): memory runs out.
+    "one_block_out_of_memory.bgi": one_block(639, 150),
 }
 
 
