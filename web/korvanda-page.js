@@ -53,9 +53,6 @@
       case 'unreachable':
         return 'The quiz cannot start: the file ' + file + ' could not be fetched. Check the ' +
           'network connection, then reload the page.';
-      case 'slow':
-        return 'The quiz is taking too long to start. Check the network connection, then reload ' +
-          'the page.';
       default:
         return 'The quiz stopped because of an error inside it. Start again to play on.';
     }
@@ -436,9 +433,13 @@
       if (problem && problem.kind) fail(problem.kind, problem.file);
       else fail('internal');
     });
+    // A slow network is not a failure: the page says what it is waiting for.
     setTimeout(function () {
-      if (stats.state === 'loading') fail('slow');
-    }, 30000);
+      if (stats.state === 'loading' && !stats.failure) {
+        status.textContent = 'Still loading: the network seems slow. The quiz starts as soon as ' +
+          'its files are here; if nothing happens, check the connection and reload the page.';
+      }
+    }, 15000);
   }
 
   // The service worker keeps every file of the page, so the next visit

@@ -774,3 +774,21 @@ test('a file of the page missing, damaged or out of reach: the page names it', a
     await page.close();
   }
 });
+
+test('on a slow network the page says what it waits for instead of an endless Loading…', async () => {
+  const page = await browser.context.newPage();
+  await page.clock.install();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/korvanda.wasm', async (route) => {
+    await held;
+    await route.abort();
+  });
+  await page.goto(server.url);
+  assert.equal(await page.locator('#status').innerText(), 'Loading…');
+  await page.clock.fastForward(16000);
+  assert.match(await page.locator('#status').innerText(), /^Still loading: the network seems slow/);
+  assert.equal((await stats(page)).failure, null, 'not given up on');
+  release();
+  await page.close();
+});
