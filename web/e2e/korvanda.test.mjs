@@ -596,6 +596,37 @@ test('on a phone the whole screen and its controls stay in view, also with the k
   }
 });
 
+test('with the keyboard over the layout (iOS), the page moves into the visual viewport', async () => {
+  const phone = await launchBrowser(PHONE);
+  try {
+    const page = await phone.context.newPage();
+    // A visual viewport the test moves: the keyboard takes 420 of 844 px and
+    // the browser has scrolled the layout by 120 px.
+    await page.addInitScript(() => {
+      const fake = new EventTarget();
+      Object.assign(fake, { width: 390, height: 844, offsetLeft: 0, offsetTop: 0, scale: 1 });
+      Object.defineProperty(window, 'visualViewport', { value: fake });
+      window.moveVisualViewport = (height, top) => {
+        Object.assign(fake, { height, offsetTop: top });
+        fake.dispatchEvent(new Event('resize'));
+      };
+    });
+    await page.goto(server.url);
+    await waitForWaits(page, 1);
+    await page.evaluate(() => window.moveVisualViewport(424, 120));
+    const placed = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return { view: box('view'), answer: box('answer'), bar: box('bar') };
+    });
+    for (const [name, rect] of Object.entries(placed)) {
+      assert.ok(rect.top >= 120 && rect.bottom <= 120 + 424, `${name} within the visual viewport: ${JSON.stringify(rect)}`);
+    }
+    assert.ok(placed.view.width >= 380, 'the screen keeps the width');
+  } finally {
+    await phone.close();
+  }
+});
+
 // ---- What the screen says -------------------------------------------------
 
 test('the live region holds the menu\'s lines and then the verdict\'s', async () => {
