@@ -22,18 +22,43 @@ const median = (values) => {
 };
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
+// What the page needs before its first frame; the rest (worker, manifest,
+// icons) comes after it, for the offline copy and installing.
+const TO_START = ['index.html', 'korvanda-page.js', 'korvanda.css', 'korvanda-build.js', 'korvanda.js',
+  'korvanda.wasm', 'korvanda.data'];
+
 function sizes() {
-  let raw = 0;
-  let gzip = 0;
+  const total = { raw: 0, gzip: 0 };
+  const start = { raw: 0, gzip: 0 };
   const lines = [];
   for (const name of readdirSync(siteDir).sort()) {
     const bytes = readFileSync(join(siteDir, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    gzip += packed;
-    lines.push(`  ${name.padEnd(18)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)} gzip`);
+    for (const sum of TO_START.includes(name) ? [total, start] : [total]) {
+      sum.raw += bytes.length;
+      sum.gzip += packed;
+    }
+    lines.push(`  ${name.padEnd(20)} ${kb(bytes.length).padStart(10)} ${kb(packed).padStart(10)} gzip` +
+      `${TO_START.includes(name) ? '' : '  (after the first frame)'}`);
   }
-  return { raw, gzip, lines };
+  return { total, start, lines };
+}
+
+// Bytes over the network on a first visit with the service worker at work,
+// from the page's resource timing (the worker's own fetches are not in it:
+// they come from the HTTP cache the page has just filled, but for the
+// files the page does not load itself).
+async function firstVisitBytes(url) {
+  const fresh = await launchBrowser({ serviceWorkers: 'allow' });
+  try {
+    const { page } = await openPage(fresh.context, url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    return await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource'))
+      .reduce((sum, entry) => sum + entry.transferSize, 0));
+  } finally {
+    await fresh.close();
+  }
 }
 
 // Navigation to the first title frame: drawn on the program's canvas, and
@@ -165,9 +190,12 @@ const browser = await launchBrowser();
 try {
   const size = sizes();
   console.log('Browser edition figures');
-  console.log(`transfer size: ${kb(size.raw)} as served (uncompressed, as python's http.server sends it), ` +
-    `${kb(size.gzip)} gzip (target under 250 KB gzip)`);
+  console.log(`transfer size: all files ${kb(size.total.raw)} as served (uncompressed, as python's ` +
+    `http.server sends them), ${kb(size.total.gzip)} gzip (target under 250 KB gzip); to the first frame ` +
+    `${kb(size.start.raw)}, ${kb(size.start.gzip)} gzip`);
   for (const line of size.lines) console.log(line);
+  console.log(`first visit, what the page fetched over the network: ${kb(await firstVisitBytes(server.url))} ` +
+    '(headers included; the worker then takes the files from the HTTP cache and fetches icon-512.png)');
 
   describeFrames('navigation to first title frame, desktop', await firstFrames(browser, server.url));
   const phone = await launchBrowser(PHONE);
