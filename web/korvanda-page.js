@@ -374,35 +374,45 @@
     }).join('');
   }
 
-  // Resolves with the file's bytes once they are the build's own; rejects
-  // with what is wrong with it.
-  function fetchChecked(name) {
-    var expected = build.files[name];
+  // The response for one of the page's files; rejects with what is wrong.
+  function fetchFile(name) {
     return fetch(name).then(function (response) {
       if (!response.ok) throw { kind: response.status === 404 ? 'missing' : 'unreachable', file: name };
-      return response.arrayBuffer();
+      return response;
     }, function () {
       throw { kind: 'unreachable', file: name };
-    }).then(function (bytes) {
-      if (!expected) return bytes;
-      if (bytes.byteLength !== expected.size) throw { kind: 'damaged', file: name };
-      // Digests are there only on https and localhost.
-      if (!window.crypto || !window.crypto.subtle) return bytes;
-      return window.crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
-        if (hex(digest) !== expected.sha256) throw { kind: 'damaged', file: name };
-        return bytes;
-      });
     });
   }
 
-  function runProgram(data, wasm) {
+  // Resolves with the bytes once they are the build's own file.
+  function checked(name, bytes) {
+    var expected = build.files[name];
+    if (!expected) return bytes;
+    if (bytes.byteLength !== expected.size) throw { kind: 'damaged', file: name };
+    // Digests are there only on https and localhost.
+    if (!window.crypto || !window.crypto.subtle) return bytes;
+    return window.crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+      if (hex(digest) !== expected.sha256) throw { kind: 'damaged', file: name };
+      return bytes;
+    });
+  }
+
+  function showProblem(problem) {
+    if (problem && problem.kind) fail(problem.kind, problem.file);
+    else fail('internal');
+  }
+
+  // The program's script runs as soon as its data is here; its WebAssembly
+  // is compiled meanwhile (streamed when the server says what it is) and
+  // handed over once its bytes are checked too.
+  function runProgram(data, compiledWasm) {
     Module.getPreloadedPackage = function () { return data; };
     Module.instantiateWasm = function (imports, receive) {
-      WebAssembly.instantiate(wasm, imports).then(function (result) {
-        receive(result.instance);
-      }, function () {
-        fail('damaged', 'korvanda.wasm');
-      });
+      compiledWasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).catch(function () {
+          throw { kind: 'damaged', file: 'korvanda.wasm' };
+        });
+      }).then(receive, showProblem);
       return {};
     };
     // A script that does not parse is damaged.
@@ -427,12 +437,28 @@
       return fail('webassembly');
     }
     if (!build) return fail('missing', 'korvanda-build.js');
-    Promise.all([fetchChecked('korvanda.data'), fetchChecked('korvanda.wasm')]).then(function (files) {
-      runProgram(files[0], files[1]);
-    }, function (problem) {
-      if (problem && problem.kind) fail(problem.kind, problem.file);
-      else fail('internal');
+    var data = fetchFile('korvanda.data').then(function (response) {
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      return checked('korvanda.data', bytes);
     });
+    var wasm = fetchFile('korvanda.wasm').then(function (response) {
+      var streamed = typeof WebAssembly.compileStreaming === 'function'
+        ? WebAssembly.compileStreaming(response.clone()).catch(function () { return null; })
+        : Promise.resolve(null);
+      var bytes = response.arrayBuffer().then(function (wasmBytes) {
+        return checked('korvanda.wasm', wasmBytes);
+      });
+      return Promise.all([bytes, streamed]).then(function (both) {
+        return both[1] || WebAssembly.compile(both[0]).catch(function () {
+          throw { kind: 'damaged', file: 'korvanda.wasm' };
+        });
+      });
+    });
+    wasm.catch(showProblem);
+    data.then(function (bytes) {
+      if (!stats.failure) runProgram(bytes, wasm);
+    }, showProblem);
     // A slow network is not a failure: the page says what it is waiting for.
     setTimeout(function () {
       if (stats.state === 'loading' && !stats.failure) {
@@ -455,9 +481,9 @@
     });
   }
 
+  start();
   fit();
   if (!touchDevice) view.focus({ preventScroll: true });
-  start();
   if (document.readyState === 'complete') registerWorker();
   else window.addEventListener('load', registerWorker);
 })();
