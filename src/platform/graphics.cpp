@@ -110,19 +110,24 @@ int bitmapSize() {
     return drawingInSmallFont() || state().textFont == SMALL_FONT ? 1 : state().textSize;
 }
 
-void drawBitmapText(int x, int y, std::string_view text, int size, int colour) {
+// Calls pixel(x, y) for every pixel of `text` in the default font at `size`.
+template <typename Pixel>
+void forEachBitmapTextPixel(int x, int y, std::string_view text, int size, Pixel pixel) {
     for (const char ch : text) {
         const auto& glyph = kDefaultFont8x8[static_cast<unsigned char>(ch)];
         for (int row = 0; row < 8; ++row) {
             for (int col = 0; col < 8; ++col) {
                 if (!(glyph[row] & (0x80 >> col))) continue;
                 for (int dy = 0; dy < size; ++dy)
-                    for (int dx = 0; dx < size; ++dx)
-                        plot(x + col * size + dx, y + row * size + dy, colour);
+                    for (int dx = 0; dx < size; ++dx) pixel(x + col * size + dx, y + row * size + dy);
             }
         }
         x += 8 * size;
     }
+}
+
+void drawBitmapText(int x, int y, std::string_view text, int size, int colour) {
+    forEachBitmapTextPixel(x, y, text, size, [colour](int px, int py) { plot(px, py, colour); });
 }
 
 int planeBytesPerRow(int width) { return (width + 7) / 8; }
@@ -319,10 +324,23 @@ void outtextxy(int x, int y, std::string_view text) {
         return;
     }
     const int size = bitmapSize();
-    TextDrawWatch watch(x, y, x + static_cast<int>(text.size()) * 8 * size - 1, y + 8 * size - 1, text, colour,
-                        false);
+    DisplayBackend& backend = displayBackend();
+    if (!backend.observesText()) {
+        drawBitmapText(x, y, text, size, colour);
+        return;
+    }
+    // The glyphs say which pixels the text changes: those not yet its colour.
+    auto& changed = state().textChangedPixels;
+    changed.clear();
+    forEachBitmapTextPixel(x, y, text, size, [&changed, colour](int px, int py) {
+        if (!onScreen(px, py)) return;
+        const auto index = static_cast<std::uint32_t>(py * kScreenWidth + px);
+        if (state().pixels[index] != (colour & 15)) changed.push_back(index);
+    });
     drawBitmapText(x, y, text, size, colour);
-    watch.report();
+    const int right = std::min(x + static_cast<int>(text.size()) * 8 * size - 1, kScreenWidth - 1);
+    const int bottom = std::min(y + 8 * size - 1, kScreenHeight - 1);
+    backend.textDrawn(DrawnText{std::max(x, 0), std::max(y, 0), right, bottom, text, colour & 15, false, changed});
 }
 
 TextDrawWatch::TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
