@@ -62,9 +62,11 @@ void plot(int x, int y, int colour) {
     if (onScreen(x, y)) state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
 }
 
-// The one line rasteriser. End points are put in a canonical order first so
-// that a line drawn in either direction covers exactly the same pixels.
-void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
+// The one line rasteriser: calls pixel(index) for each on-screen pixel of
+// the line. End points are put in a canonical order first so that a line
+// drawn in either direction covers exactly the same pixels.
+template <typename Pixel>
+void forEachLinePixel(int x1, int y1, int x2, int y2, Pixel pixel) {
     if (x2 < x1 || (x2 == x1 && y2 < y1)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -77,8 +79,7 @@ void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
     long x = x1;
     long y = y1;
     for (;;) {
-        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-            state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 15);
+        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) pixel(static_cast<std::size_t>(y * kScreenWidth + x));
         if (x == x2 && y == y2) break;
         const long e2 = 2 * err;
         if (e2 >= dy) {
@@ -90,6 +91,12 @@ void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
             y += sy;
         }
     }
+}
+
+void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
+    auto& pixels = state().pixels;
+    const auto value = static_cast<std::uint8_t>(colour & 15);
+    forEachLinePixel(x1, y1, x2, y2, [&pixels, value](std::size_t index) { pixels[index] = value; });
 }
 
 // A font file that cannot be had in full and within the font's size limit,
@@ -311,36 +318,50 @@ void settextstyle(int font, int /*direction*/, int charsize) {
 void outtextxy(int x, int y, std::string_view text) {
     requireGraphics();
     const int colour = state().colour;
-    if (drawingInSmallFont()) {
-        // Strokes may reach a little past the text's nominal box.
-        const int height = state().smallFont->heightAtSize(state().textSize);
-        const int width = state().smallFont->textWidth(text, state().textSize);
-        TextDrawWatch watch(x - height / 4, y - height / 4, x + width + height / 4, y + height + height / 4,
-                            text, colour, false);
-        state().smallFont->draw(x, y, text, state().textSize, [colour](int x1, int y1, int x2, int y2) {
-            rasteriseLine(x1, y1, x2, y2, colour);
-        });
-        watch.report();
-        return;
-    }
-    const int size = bitmapSize();
     DisplayBackend& backend = displayBackend();
-    if (!backend.observesText()) {
-        drawBitmapText(x, y, text, size, colour);
-        return;
-    }
-    // The glyphs say which pixels the text changes: those not yet its colour.
+    const bool observed = backend.observesText();
+    // For an observing backend, the pixels the text changes: those it draws
+    // that were not its colour yet.
     auto& changed = state().textChangedPixels;
     changed.clear();
-    forEachBitmapTextPixel(x, y, text, size, [&changed, colour](int px, int py) {
-        if (!onScreen(px, py)) return;
-        const auto index = static_cast<std::uint32_t>(py * kScreenWidth + px);
-        if (state().pixels[index] != (colour & 15)) changed.push_back(index);
-    });
-    drawBitmapText(x, y, text, size, colour);
-    const int right = std::min(x + static_cast<int>(text.size()) * 8 * size - 1, kScreenWidth - 1);
-    const int bottom = std::min(y + 8 * size - 1, kScreenHeight - 1);
-    backend.textDrawn(DrawnText{std::max(x, 0), std::max(y, 0), right, bottom, text, colour & 15, false, changed});
+    auto& pixels = state().pixels;
+    const auto value = static_cast<std::uint8_t>(colour & 15);
+    int right = 0;
+    int bottom = 0;
+    if (drawingInSmallFont()) {
+        if (observed) {
+            right = x + state().smallFont->textWidth(text, state().textSize) - 1;
+            bottom = y + state().smallFont->heightAtSize(state().textSize) - 1;
+        }
+        state().smallFont->draw(x, y, text, state().textSize, [&](int x1, int y1, int x2, int y2) {
+            if (!observed) {
+                rasteriseLine(x1, y1, x2, y2, colour);
+                return;
+            }
+            forEachLinePixel(x1, y1, x2, y2, [&](std::size_t index) {
+                if (pixels[index] != value) changed.push_back(static_cast<std::uint32_t>(index));
+                pixels[index] = value;
+            });
+        });
+    } else {
+        const int size = bitmapSize();
+        if (!observed) {
+            drawBitmapText(x, y, text, size, colour);
+            return;
+        }
+        right = x + static_cast<int>(text.size()) * 8 * size - 1;
+        bottom = y + 8 * size - 1;
+        forEachBitmapTextPixel(x, y, text, size, [&](int px, int py) {
+            if (!onScreen(px, py)) return;
+            const auto index = static_cast<std::size_t>(py * kScreenWidth + px);
+            if (pixels[index] != value) changed.push_back(static_cast<std::uint32_t>(index));
+            pixels[index] = value;
+        });
+    }
+    if (!observed) return;
+    backend.textDrawn(DrawnText{std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1),
+                                std::clamp(right, 0, kScreenWidth - 1), std::clamp(bottom, 0, kScreenHeight - 1),
+                                text, value, false, changed});
 }
 
 TextDrawWatch::TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
