@@ -83,11 +83,12 @@ void putpixel(int x, int y, int colour);
 std::vector<std::uint8_t> encodeStoredImage(int width, int height,
                                             std::span<const std::uint8_t> pixels);
 
-// Watches one text being drawn for a display backend that observes text
-// (see DisplayBackend::textDrawn): made before the text is drawn, with the
-// box it will be drawn in; report() after it, which tells the backend the
-// pixels of the box that the text changed to its colour. Costs nothing
-// when the backend does not observe text.
+// Watches one text drawn outside outtextxy (the text console's cells) for
+// a display backend that observes text (see DisplayBackend::textDrawn):
+// made before the text is drawn, with the box it will be drawn in;
+// report() after it, which tells the backend the pixels of the box that
+// the text changed to its colour. outtextxy reports its own texts. Costs
+// nothing when the backend does not observe text.
 class TextDrawWatch {
 public:
     TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
