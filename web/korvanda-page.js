@@ -97,10 +97,11 @@
     var below = side.offsetHeight + 8;
     var unitBelow = Math.floor(Math.min(area.width / 4, (area.height - below) / 3));
 
+    // Beside the screen, the column scrolls when it is taller than the
+    // window (a phone on its side with the keyboard up).
     page.classList.add('beside');
     side.style.width = SIDE_WIDTH + 'px';
-    var besideFits = side.offsetHeight <= area.height;
-    var unitBeside = besideFits ? Math.floor(Math.min((area.width - SIDE_WIDTH) / 4, area.height / 3)) : 0;
+    var unitBeside = Math.floor(Math.min((area.width - SIDE_WIDTH) / 4, area.height / 3));
 
     var beside = unitBeside > unitBelow;
     if (!beside) {

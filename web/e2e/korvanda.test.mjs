@@ -627,6 +627,22 @@ test('with the keyboard over the layout (iOS), the page moves into the visual vi
   }
 });
 
+test('a phone on its side with the keyboard up still reaches every control', async () => {
+  const phone = await launchBrowser({ ...PHONE_LANDSCAPE, viewport: { width: 844, height: 200 } });
+  try {
+    const { page } = await openPage(phone.context, `${server.url}?seed=4242`);
+    const step = touchPlayer(page, { seed: 4242 });
+    await step(() => page.tap('#view'), [' ']);
+    const size = await viewSize(page);
+    assert.ok(size.inside && !size.scrolls, 'the screen in view');
+    assert.ok(size.css[1] >= 190, `the screen keeps the height: ${size.css}`);
+    await step(() => page.getByRole('button', { name: '2 Name the waterway', exact: true }).tap(), ['2']);
+    await step(() => page.getByRole('button', { name: 'Enter', exact: true }).tap(), ['Enter']);
+  } finally {
+    await phone.close();
+  }
+});
+
 // ---- What the screen says -------------------------------------------------
 
 test('the live region holds the menu\'s lines and then the verdict\'s', async () => {
