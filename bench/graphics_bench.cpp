@@ -1,11 +1,28 @@
-// Flood fill against OpenCV's on the same picture, and the cost of turning a
+// Flood fill against OpenCV's on the same regions, and the cost of turning a
 // frame of palette indices into displayable pixels.
+//
+// The fill regions are the highlights of the largest waters on the committed
+// map picture (read from the data directory, as the program reads it) and a
+// synthetic region of about 300,000 pixels. Each benchmark iteration fills
+// the same region with our floodfill and with OpenCV's cv::floodFill
+// (4-connected) in both forms that give the same pixels: the plain one,
+// which fills the seed's colour, and one whose mask holds the black border,
+// which stops at black like ours. The rounds are interleaved and the
+// counters report the medians of each and their ratios, all from one run.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench_support.h"
+#include "map/map_picture.h"
+#include "map/waterway_catalogue.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/colours.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
 
@@ -15,59 +32,132 @@
 
 namespace {
 
+struct FillRegion {
+    Framebuffer picture;  // the screen just before the fill
+    ScreenPoint seed;
+};
+
 // A white screen with a black frame and a grid of black obstacles: one
 // 4-connected white region of a little over 300,000 pixels.
-Framebuffer fillTestPicture() {
+FillRegion syntheticRegion() {
     openHeadlessScreen();
-    setfillstyle(SOLID_FILL, 15);
+    setfillstyle(SOLID_FILL, colour::White);
     bar(0, 0, 639, 479);
-    setcolor(0);
+    setcolor(colour::Black);
     rectangle(0, 0, 639, 479);
     for (int y = 20; y < 470; y += 40)
         for (int x = 20; x < 630; x += 40) line(x, y, x + 12, y + 9);
-    return screenPixels();
+    FillRegion region{screenPixels(), {320, 240}};
+    closegraph();
+    installDisplayBackend(nullptr);
+    return region;
 }
 
-int regionSize(const Framebuffer& before, const Framebuffer& after) {
+// The committed map with a water's closing lines drawn, as the highlight
+// draws them before it fills.
+FillRegion mapRegion(std::string_view name) {
+    requireMapPicture();
+    openHeadlessScreen();
+    drawMapPicture();
+    const WaterwayShape& shape = waterwayShapes[static_cast<std::size_t>(waterwayIndexOf(name).value())];
+    if (!shape.fillSeed) benchmarkFailed("the water has no fill seed");
+    setcolor(colour::Black);
+    for (const Segment& s : shape.closingSegments) line(s.from.x, s.from.y, s.to.x, s.to.y);
+    FillRegion region{screenPixels(), *shape.fillSeed};
+    closegraph();
+    installDisplayBackend(nullptr);
+    return region;
+}
+
+int changedPixels(const Framebuffer& before, const Framebuffer& after) {
     int changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
     return changed;
 }
 
-void BM_FloodFillOurs(benchmark::State& state) {
-    const Framebuffer picture = fillTestPicture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto block = encodeStoredImage(kScreenWidth, kScreenHeight - 1, picture);
-        putimage(0, 0, block, COPY_PUT);
-        state.ResumeTiming();
-        setfillstyle(SOLID_FILL, 14);
-        floodfill(320, 240, 0);
-        benchmark::DoNotOptimize(screenPixels().data());
-    }
-    state.counters["pixels"] = regionSize(picture, screenPixels());
-    closegraph();
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
-BENCHMARK(BM_FloodFillOurs);
 
-#ifdef KORVANDA_HAVE_OPENCV
-void BM_FloodFillOpenCv(benchmark::State& state) {
-    Framebuffer picture = fillTestPicture();
-    closegraph();
-    cv::Mat original(kScreenHeight, kScreenWidth, CV_8UC1, picture.data());
-    cv::Mat image;
-    int filled = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        original.copyTo(image);
-        state.ResumeTiming();
-        filled = cv::floodFill(image, cv::Point(320, 240), cv::Scalar(14), nullptr, cv::Scalar(0), cv::Scalar(0), 4);
-        benchmark::DoNotOptimize(image.data);
-    }
-    state.counters["pixels"] = filled;
+template <typename Work>
+double microseconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_FloodFillOpenCv);
+
+void fillRegion(benchmark::State& state, const FillRegion& region) {
+    constexpr int kFill = colour::Yellow;
+    openHeadlessScreen();
+    const auto block = encodeStoredImage(kScreenWidth, kScreenHeight, region.picture);
+    std::vector<double> ours;
+#ifdef KORVANDA_HAVE_OPENCV
+    std::vector<double> openCv;
+    std::vector<double> openCvMask;
+    Framebuffer source = region.picture;
+    const cv::Mat original(kScreenHeight, kScreenWidth, CV_8UC1, source.data());
+    cv::Mat image;
+    // The border as the mask: OpenCV's mask has a one-pixel frame around the image.
+    cv::Mat mask(kScreenHeight + 2, kScreenWidth + 2, CV_8UC1, cv::Scalar(1));
+    cv::Mat inner = mask(cv::Rect(1, 1, kScreenWidth, kScreenHeight));
+    cv::compare(original, cv::Scalar(colour::Black), inner, cv::CMP_EQ);
+    const cv::Mat borderMask = mask.clone();
+    const cv::Point seed(region.seed.x, region.seed.y);
+    Framebuffer viaOpenCv{};
+    Framebuffer viaOpenCvMask{};
 #endif
+    for (auto _ : state) {
+        putimage(0, 0, block, COPY_PUT);
+        const double t = microseconds([&] {
+            setfillstyle(SOLID_FILL, kFill);
+            floodfill(region.seed.x, region.seed.y, colour::Black);
+        });
+        benchmark::DoNotOptimize(screenPixels().data());
+        ours.push_back(t);
+        state.SetIterationTime(t / 1e6);
+#ifdef KORVANDA_HAVE_OPENCV
+        original.copyTo(image);
+        openCv.push_back(microseconds([&] {
+            cv::floodFill(image, seed, cv::Scalar(kFill), nullptr, cv::Scalar(0), cv::Scalar(0), 4);
+        }));
+        benchmark::DoNotOptimize(image.data);
+        std::copy(image.data, image.data + viaOpenCv.size(), viaOpenCv.begin());
+        original.copyTo(image);
+        borderMask.copyTo(mask);
+        openCvMask.push_back(microseconds([&] {
+            cv::floodFill(image, mask, seed, cv::Scalar(kFill), nullptr, cv::Scalar(255), cv::Scalar(255),
+                          4 | cv::FLOODFILL_FIXED_RANGE);
+        }));
+        benchmark::DoNotOptimize(image.data);
+        std::copy(image.data, image.data + viaOpenCvMask.size(), viaOpenCvMask.begin());
+#endif
+    }
+    const Framebuffer filled = screenPixels();
+    state.counters["pixels"] = changedPixels(region.picture, filled);
+    state.counters["ours_us"] = median(ours);
+#ifdef KORVANDA_HAVE_OPENCV
+    // The comparison only stands if all three fill exactly the same pixels.
+    if (viaOpenCv != filled || viaOpenCvMask != filled) benchmarkFailed("OpenCV filled other pixels");
+    state.counters["opencv_us"] = median(openCv);
+    state.counters["opencv_mask_us"] = median(openCvMask);
+    state.counters["x_vs_opencv"] = median(openCv) / median(ours);
+    state.counters["x_vs_opencv_mask"] = median(openCvMask) / median(ours);
+#endif
+    closegraph();
+    installDisplayBackend(nullptr);
+}
+
+void BM_FloodFill(benchmark::State& state, std::string_view water) {
+    static const FillRegion synthetic = syntheticRegion();
+    if (water.empty()) fillRegion(state, synthetic);
+    else fillRegion(state, mapRegion(water));
+}
+BENCHMARK_CAPTURE(BM_FloodFill, arctic_ocean, std::string_view("arctic ocean"))->Iterations(301)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FloodFill, atlantic_ocean, std::string_view("atlantic ocean"))->Iterations(301)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FloodFill, pacific_ocean, std::string_view("pacific ocean"))->Iterations(301)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FloodFill, synthetic, std::string_view())->Iterations(301)->UseManualTime();
 
 void BM_ConvertFrameToArgb(benchmark::State& state) {
     Framebuffer frame{};
@@ -78,6 +168,6 @@ void BM_ConvertFrameToArgb(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_ConvertFrameToArgb);
+BENCHMARK(BM_ConvertFrameToArgb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
