@@ -29,6 +29,32 @@ struct FillRun {
     std::int16_t y, left, right, dy;
 };
 
+// The fill's work stack: kept between fills, so a fill rarely allocates.
+class FillStack {
+public:
+    void push(const FillRun& run) {
+        if (size_ == capacity_) grow();
+        runs_[size_++] = run;
+    }
+    FillRun pop() { return runs_[--size_]; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        const std::size_t capacity = std::max<std::size_t>(1024, capacity_ * 2);
+        auto runs = std::make_unique_for_overwrite<FillRun[]>(capacity);
+        std::copy(runs_.get(), runs_.get() + size_, runs.get());
+        runs_ = std::move(runs);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<FillRun[]> runs_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // The platform's drawing state: one per program, as the screens expect.
 struct GraphicsState {
     bool active = false;  // initgraph succeeded and closegraph has not run
@@ -51,14 +77,15 @@ struct GraphicsState {
     // so that watching allocates nothing).
     std::vector<std::uint8_t> textBoxBefore;
     std::vector<std::uint32_t> textChangedPixels;
-    // The flood fill's work stack, kept between fills.
-    std::vector<FillRun> fillRuns;
+    FillStack fillRuns;
 };
 
-GraphicsState& state() {
-    static GraphicsState graphicsState;
-    return graphicsState;
-}
+// A plain object rather than a function-local static: every pixel drawn
+// reaches it, and a local static's guard on each access cost more than the
+// drawing itself.
+GraphicsState graphicsState;
+
+GraphicsState& state() { return graphicsState; }
 
 // Every drawing routine starts here: drawing without a screen ends the
 // program the way the old graphics layer did.
@@ -148,8 +175,50 @@ void forEachBitmapTextPixel(int x, int y, std::string_view text, int size, Pixel
     }
 }
 
+// The pixels of a glyph row as eight bytes, 0xFF where the font has a dot
+// (the leftmost pixel from the high bit, in the lowest byte).
+constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (int value = 0; value < 256; ++value)
+        for (int i = 0; i < 8; ++i)
+            if (value & (0x80 >> i)) table[value] |= std::uint64_t{0xFF} << (8 * i);
+    return table;
+}();
+
 void drawBitmapText(int x, int y, std::string_view text, int size, int colour) {
-    forEachBitmapTextPixel(x, y, text, size, [colour](int px, int py) { plot(px, py, colour); });
+    std::uint8_t* const pixels = state().pixels.data();
+    const std::uint64_t ink = 0x0101010101010101u * static_cast<std::uint8_t>(colour & 15);
+    for (const char ch : text) {
+        const auto& glyph = kDefaultFont8x8[static_cast<unsigned char>(ch)];
+        const bool whollyOnScreen = x >= 0 && y >= 0 && x + 8 * size <= kScreenWidth && y + 8 * size <= kScreenHeight;
+        if (whollyOnScreen && size == 1) {
+            // A glyph row at a time: the dots in the ink, the rest as it was.
+            for (int row = 0; row < 8; ++row) {
+                std::uint8_t* const at = pixels + (y + row) * kScreenWidth + x;
+                const std::uint64_t mask = kGlyphRowMasks[glyph[row]];
+                std::uint64_t word = 0;
+                std::memcpy(&word, at, sizeof word);
+                word = (word & ~mask) | (ink & mask);
+                std::memcpy(at, &word, sizeof word);
+            }
+        } else if (whollyOnScreen) {
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 8; ++col) {
+                    if (!(glyph[row] & (0x80 >> col))) continue;
+                    std::uint8_t* const at = pixels + (y + row * size) * kScreenWidth + x + col * size;
+                    for (int dy = 0; dy < size; ++dy)
+                        std::memset(at + dy * kScreenWidth, colour & 15, static_cast<std::size_t>(size));
+                }
+        } else {
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 8; ++col) {
+                    if (!(glyph[row] & (0x80 >> col))) continue;
+                    for (int dy = 0; dy < size; ++dy)
+                        for (int dx = 0; dx < size; ++dx) plot(x + col * size + dx, y + row * size + dy, colour);
+                }
+        }
+        x += 8 * size;
+    }
 }
 
 int planeBytesPerRow(int width) { return (width + 7) / 8; }
@@ -432,12 +501,12 @@ void floodfill(int seedX, int seedY, int border) {
     constexpr std::uint8_t kReached = 0x80;
     constexpr std::size_t kMaxPendingRuns = 1 << 16;
     const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
-    std::vector<FillRun>& pending = state().fillRuns;
+    FillStack& pending = state().fillRuns;
     pending.clear();
     auto push = [&pending](int y, int left, int right, int dy) {
         if (pending.size() < kMaxPendingRuns && y + dy >= 0 && y + dy < kScreenHeight)
-            pending.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
-                               static_cast<std::int16_t>(right), static_cast<std::int16_t>(dy)});
+            pending.push({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                          static_cast<std::int16_t>(right), static_cast<std::int16_t>(dy)});
     };
     push(seedY, seedX, seedX, 1);
     push(seedY + 1, seedX, seedX, -1);  // taken first: the seed's own row
@@ -449,8 +518,7 @@ void floodfill(int seedX, int seedY, int border) {
     int rightColumn = seedX;
 
     while (!pending.empty()) {
-        const FillRun run = pending.back();
-        pending.pop_back();
+        const FillRun run = pending.pop();
         const int dy = run.dy;
         const int y = run.y + dy;
         const int x1 = run.left;
