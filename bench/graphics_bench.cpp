@@ -159,9 +159,14 @@ BENCHMARK_CAPTURE(BM_FloodFill, atlantic_ocean, std::string_view("atlantic ocean
 BENCHMARK_CAPTURE(BM_FloodFill, pacific_ocean, std::string_view("pacific ocean"))->Iterations(301)->UseManualTime();
 BENCHMARK_CAPTURE(BM_FloodFill, synthetic, std::string_view())->Iterations(301)->UseManualTime();
 
-void BM_ConvertFrameToArgb(benchmark::State& state) {
+Framebuffer conversionTestFrame() {
     Framebuffer frame{};
     for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
+    return frame;
+}
+
+void BM_ConvertFrameToArgb(benchmark::State& state) {
+    const Framebuffer frame = conversionTestFrame();
     std::vector<std::uint32_t> out(frame.size());
     for (auto _ : state) {
         convertFrameToArgb(frame, kDefaultPalette, out);
@@ -169,5 +174,17 @@ void BM_ConvertFrameToArgb(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertFrameToArgb)->Unit(benchmark::kMicrosecond);
+
+// The same as a plain table lookup per pixel, for comparison.
+void BM_ConvertFrameToArgbPlainLookup(benchmark::State& state) {
+    const Framebuffer frame = conversionTestFrame();
+    std::vector<std::uint32_t> out(frame.size());
+    for (auto _ : state) {
+        const ArgbLookup lookup = argbLookupOf(kDefaultPalette);
+        for (std::size_t i = 0; i < frame.size(); ++i) out[i] = lookup[frame[i] & 15];
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ConvertFrameToArgbPlainLookup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -278,3 +278,29 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
         EXPECT_EQ(screenPixels(), expected) << "picture " << picture;
     }
 }
+
+// Frame conversion gives every pixel its palette entry's colour, opaque,
+// whatever the length and wherever a run of pixels starts.
+TEST(FrameConversion, EveryPixelIsItsPaletteColour) {
+    Palette palette{};
+    for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>((i * 37 + 5) % 64);
+    const ArgbLookup lookup = argbLookupOf(palette);
+    for (int i = 0; i < kPaletteSize; ++i) EXPECT_EQ(lookup[i], 0xFF000000u | egaColourToRgb(palette[i]));
+    std::vector<std::uint8_t> indices(1000);
+    std::uint32_t random = 99;
+    for (auto& index : indices) index = static_cast<std::uint8_t>((random = random * 1103515245u + 12345u) >> 16);
+    for (const std::size_t start : {0u, 1u, 7u, 31u}) {
+        for (const std::size_t count : {0u, 1u, 31u, 32u, 33u, 64u, 95u, 900u}) {
+            std::vector<std::uint32_t> out(count + 1, 0x12345678u);
+            convertIndicesToArgb(std::span<const std::uint8_t>(indices.data() + start, count), lookup, out.data());
+            for (std::size_t i = 0; i < count; ++i)
+                ASSERT_EQ(out[i], lookup[indices[start + i] & 15]) << start << " " << count << " " << i;
+            EXPECT_EQ(out[count], 0x12345678u);  // nothing written past the end
+        }
+    }
+    Framebuffer frame{};
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
+    std::vector<std::uint32_t> argb(frame.size());
+    convertFrameToArgb(frame, palette, argb);
+    for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_EQ(argb[i], lookup[frame[i]]) << i;
+}
