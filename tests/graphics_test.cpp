@@ -1,6 +1,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/frame_changes.h"
+#include "platform/full_screen.h"
 #include "test_support.h"
 
 using Graphics = HeadlessScreen;
@@ -303,4 +305,70 @@ TEST(FrameConversion, EveryPixelIsItsPaletteColour) {
     std::vector<std::uint32_t> argb(frame.size());
     convertFrameToArgb(frame, palette, argb);
     for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_EQ(argb[i], lookup[frame[i]]) << i;
+}
+
+// The boxes a display uploads cover every changed pixel, however the
+// changes lie, and nothing when nothing changed.
+TEST(FrameChanges, BoxesCoverEveryChangedPixel) {
+    Framebuffer shown{};
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<std::uint8_t>(i % 13);
+    FrameBoxes boxes{};
+    EXPECT_EQ(findChangedBoxes(shown, shown, boxes), 0);
+    std::uint32_t random = 7;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    for (const int changes : {1, 2, 5, 40, 300, 5000}) {
+        Framebuffer frame = shown;
+        for (int k = 0; k < changes; ++k) {
+            const std::size_t i = next() % frame.size();
+            frame[i] = static_cast<std::uint8_t>((frame[i] + 1 + next() % 15) % 16);
+        }
+        const int count = findChangedBoxes(frame, shown, boxes);
+        ASSERT_GE(count, 1);
+        ASSERT_LE(count, kMaxFrameBoxes);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_LE(boxes[k].top, boxes[k].bottom);
+            EXPECT_LE(boxes[k].left, boxes[k].right);
+            EXPECT_GE(boxes[k].left, 0);
+            EXPECT_LT(boxes[k].right, kScreenWidth);
+        }
+        int uncovered = 0;
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                if (frame[y * kScreenWidth + x] == shown[y * kScreenWidth + x]) continue;
+                bool covered = false;
+                for (int k = 0; k < count; ++k)
+                    covered |= y >= boxes[k].top && y <= boxes[k].bottom && x >= boxes[k].left && x <= boxes[k].right;
+                uncovered += !covered;
+            }
+        EXPECT_EQ(uncovered, 0) << changes << " changes";
+    }
+    // One changed pixel gives one small box.
+    Framebuffer frame = shown;
+    frame[100 * kScreenWidth + 333] ^= 1;
+    ASSERT_EQ(findChangedBoxes(frame, shown, boxes), 1);
+    EXPECT_EQ(boxes[0].top, 100);
+    EXPECT_EQ(boxes[0].bottom, 100);
+    EXPECT_EQ(boxes[0].left, 328);
+    EXPECT_EQ(boxes[0].right, 335);
+}
+
+// Full screen takes the display's whole height at 4:3 where the display is
+// wide enough, else its whole width; the whole factor is the one below.
+TEST(FullScreen, PictureFillsTheHeightAt4To3) {
+    const struct {
+        int width, height;
+        int left, top, pictureWidth, pictureHeight, factor;
+    } cases[] = {
+        {1920, 1080, 240, 0, 1440, 1080, 2}, {3840, 2160, 480, 0, 2880, 2160, 4}, {1366, 768, 171, 0, 1024, 768, 1},
+        {1280, 1024, 0, 32, 1280, 960, 2},   {640, 480, 0, 0, 640, 480, 1},       {2560, 1440, 320, 0, 1920, 1440, 3},
+        {800, 1280, 0, 340, 800, 600, 1},    {400, 300, 0, 0, 400, 300, 1},
+    };
+    for (const auto& c : cases) {
+        const FullScreenPicture p = fullScreenPicture(c.width, c.height);
+        EXPECT_EQ(p.left, c.left) << c.width << "x" << c.height;
+        EXPECT_EQ(p.top, c.top) << c.width << "x" << c.height;
+        EXPECT_EQ(p.width, c.pictureWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(p.height, c.pictureHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(p.wholeFactor, c.factor) << c.width << "x" << c.height;
+    }
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick python3-pil libopencv-dev
+  packages+=(clang libclang-rt-14-dev xvfb xdotool matchbox-window-manager imagemagick python3-pil libopencv-dev
              emscripten chromium)
   # A machine may carry its own Node.js, whose npm conflicts with Debian's.
   command -v node >/dev/null || packages+=(nodejs)

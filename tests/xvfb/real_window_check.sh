@@ -7,6 +7,9 @@
 #   real_window_check.sh close      KORVANDA DATA_DIR  closing the window ends it
 #   real_window_check.sh destroy    KORVANDA DATA_DIR  so does destroying it from outside
 #   real_window_check.sh no-display KORVANDA DATA_DIR  the "not initialized" message
+#   real_window_check.sh frames     KORVANDA DATA_DIR REPLAY
+#                         the window shows exactly the replay's frame
+#   real_window_check.sh full-screen KORVANDA DATA_DIR  Alt+Enter fills the height
 #
 # Exit status 0 passed, 1 failed (also when the committed map picture is
 # missing), 77 skipped (the X tools missing).
@@ -274,7 +277,66 @@ check_no_display() {
         fail "output differs: $(od -c "$work/stdout" | head)"
 }
 
+# After screens that redraw a little at a time (a highlight, its restore, a
+# typed line with its corrections), the window shows exactly the frame the
+# headless program shows after the same keys: the window uploads only what
+# changed, and nothing may be missed.
+check_frames() {
+    local replay=${4:?replay}
+    need_x_tools
+    printf 'x1lake erie\nqhudson bxy<bs><bs>a' >"$work/keys"
+    (cd "$data_dir" && "$replay" --frames "$work/frames" "$work/keys" >/dev/null) || fail "the replay failed"
+    start_xvfb || fail "Xvfb did not start"
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    send_keys x 1
+    wait_until "find mode" menu_gone
+    send_keys l a k e space e r i e Return
+    seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
+    wait_until "lake erie in yellow" seed_yellow
+    send_keys q h u d s o n space b x y BackSpace BackSpace a
+    same_as_replay() { (($($pixels differences "$shot" "$geometry" "$work/frames/final.png") == 0)); }
+    wait_until "the replay's frame" same_as_replay
+}
+
+# Alt+Enter: on a 1920x1080 display the picture takes the whole height at
+# 4:3 (1440x1080, black bands left and right); Alt+Enter again gives the
+# window back, at a whole factor. A window manager carries out the change.
+check_full_screen() {
+    need_x_tools
+    command -v matchbox-window-manager >/dev/null || skip "matchbox-window-manager is not installed"
+    start_xvfb 1920x1080 || fail "Xvfb did not start"
+    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+    local manager_pid=$!
+    sleep 0.5  # managing from the start: the window it maps is the one that stays
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    find_window  # the window as managed now: the first one found may be gone
+    send_keys alt+Return
+    local window_geometry=$geometry
+    geometry=240,0,1440,1080
+    bands_black() {
+        /usr/bin/python3 - "$shot" <<'PY'
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+box = image.crop((0, 0, 240, 1080)).getextrema(), image.crop((1680, 0, 1920, 1080)).getextrema()
+sys.exit(0 if all(channel == (0, 0) for side in box for channel in side) else 1)
+PY
+    }
+    full_title() { title_shown && bands_black; }
+    wait_until "the title across the display's height" full_title
+    send_keys alt+Return
+    geometry=$window_geometry
+    wait_until "the title in the window again" title_shown
+    kill "$manager_pid" 2>/dev/null
+}
+
 case $mode in
+frames) check_frames "$@" ;;
+full-screen) check_full_screen ;;
 window) check_window ;;
 find) check_find ;;
 close) check_close ;;

@@ -2,12 +2,16 @@
 """Reads the 640x480 picture back out of a screenshot of the korvanda window.
 
 The window shows the picture scaled by a whole factor and centred, so a
-logical pixel (x, y) is the block whose centre is sampled here.
+logical pixel (x, y) is the block whose centre is sampled here. Given the
+geometry of the picture itself at 4:3 (full screen), the scale is whatever
+it is, whole or not.
 
   screen_pixels.py count SHOT WX,WY,WW,WH RRGGBB LEFT TOP RIGHT BOTTOM
       number of logical pixels in the box (inclusive) showing that colour
   screen_pixels.py colour SHOT WX,WY,WW,WH X Y
       the colour of one logical pixel, as RRGGBB
+  screen_pixels.py differences SHOT WX,WY,WW,WH FRAME.png
+      number of logical pixels whose colour differs from the frame's
 """
 import sys
 
@@ -16,6 +20,9 @@ from PIL import Image
 
 def screen_point(geometry, x, y):
     wx, wy, ww, wh = geometry
+    if ww * 480 == wh * 640:
+        scale = ww / 640
+        return int(wx + (x + 0.5) * scale), int(wy + (y + 0.5) * scale)
     scale = max(1, min(ww // 640, wh // 480))
     left = wx + (ww - 640 * scale) // 2
     top = wy + (wh - 480 * scale) // 2
@@ -41,6 +48,11 @@ def main(argv):
                   if colour_at(x, y) == wanted))
     elif command == "colour":
         print(colour_at(int(argv[4]), int(argv[5])))
+    elif command == "differences":
+        # Logical pixels whose colour differs from those of a 640x480 PNG.
+        frame = Image.open(argv[4]).convert("RGB").load()
+        print(sum(1 for y in range(480) for x in range(640)
+                  if colour_at(x, y) != "%02X%02X%02X" % frame[x, y]))
     else:
         sys.exit("unknown command " + command)
 

@@ -8,6 +8,12 @@ if(TARGET korvanda)
       COMMAND bash ${KORVANDA_WINDOW_CHECK} ${check} $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
     set_tests_properties(real_window_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   endforeach()
+  add_test(NAME real_window_frames
+    COMMAND bash ${KORVANDA_WINDOW_CHECK} frames $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data
+            $<TARGET_FILE:korvanda-replay>)
+  add_test(NAME real_window_full-screen
+    COMMAND bash ${KORVANDA_WINDOW_CHECK} full-screen $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(real_window_frames real_window_full-screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 else()
   message(STATUS "korvanda is not built: no real-window checks")
 endif()

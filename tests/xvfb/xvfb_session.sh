@@ -13,9 +13,10 @@ trap xvfb_session_cleanup EXIT
 # Starts Xvfb on a display it picks itself (-displayfd), so parallel runs
 # never collide; exports DISPLAY once the server accepts connections.
 # Returns 1, with the server's own words on stderr, when it does not start.
+# The screen is 1280x1024 unless a size is given (start_xvfb 1920x1080).
 start_xvfb() {
     local fd_file=$work/display
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fd_file" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 5>"$fd_file" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local i
     for ((i = 0; i < 100; i++)); do

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/backends/x11_window_loss.h"
+#include "platform/frame_changes.h"
+#include "platform/full_screen.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 
@@ -182,16 +184,19 @@ public:
         }
         argb_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
         windowLoss_.start(window_.get());
+        shownValid_ = false;
         SDL_StartTextInput();
         dropNextText_ = false;
         return true;
     }
 
     void closeScreen() override {
+        fullScreen_ = false;
         if (windowLoss_.windowLost()) {
             // The window is gone: undoing it through SDL would end in Xlib's
             // exit with status 1. The process is about to end and takes it
             // all with it.
+            static_cast<void>(stage_.release());
             static_cast<void>(texture_.release());
             static_cast<void>(renderer_.release());
             static_cast<void>(window_.release());
@@ -199,6 +204,7 @@ public:
             video_.reset();
             return;
         }
+        stage_.reset();
         texture_.reset();
         renderer_.reset();
         window_.reset();
@@ -292,10 +298,35 @@ private:
                                                kScreenHeight));
     }
 
+    // Converts and uploads only what changed since the last present: a
+    // typed character's echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette) {
-        convertFrameToArgb(frame, palette, argb_);
-        uploadFrame();
+        if (!shownValid_ || palette != shownPalette_) {
+            lookup_ = argbLookupOf(palette);
+            convertIndicesToArgb(frame, lookup_, argb_.data());
+            shown_ = frame;
+            shownPalette_ = palette;
+            shownValid_ = true;
+            uploadFrame();
+        } else {
+            FrameBoxes boxes{};
+            const int count = findChangedBoxes(frame, shown_, boxes);
+            for (int k = 0; k < count; ++k) uploadBox(frame, boxes[k]);
+        }
         render();
+    }
+
+    void uploadBox(const Framebuffer& frame, const FrameBox& box) {
+        const int width = box.right - box.left + 1;
+        for (int row = box.top; row <= box.bottom; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth + box.left;
+            convertIndicesToArgb(std::span<const std::uint8_t>(frame.data() + at, width), lookup_, argb_.data() + at);
+            std::copy_n(frame.data() + at, width, shown_.data() + at);
+        }
+        const SDL_Rect rect{box.left, box.top, width, box.bottom - box.top + 1};
+        const std::size_t first = static_cast<std::size_t>(box.top) * kScreenWidth + box.left;
+        SDL_UpdateTexture(texture_.get(), &rect, argb_.data() + first,
+                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
     }
 
     void uploadFrame() {
@@ -303,17 +334,66 @@ private:
                           kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
     }
 
-    // Draws the last uploaded frame; the bars around it stay black.
+    // Draws the last uploaded frame; the bars around it stay black. In a
+    // window the renderer scales it by a whole factor. In full screen it
+    // takes the display's whole height at 4:3 (or its width, on a display
+    // narrower than that): scaled up by a whole factor with nearest
+    // neighbour first, then smoothly the rest of the way, so its pixels stay
+    // sharp without the uneven rows a fractional nearest-neighbour scale gives.
     void render() {
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        if (fullScreen_) {
+            renderFullScreen();
+        } else {
+            SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_.get());
+    }
+
+    void renderFullScreen() {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) return;
+        const FullScreenPicture picture = fullScreenPicture(outputWidth, outputHeight);
+        const SDL_Rect destination{picture.left, picture.top, picture.width, picture.height};
+        if (!stageFor(picture.wholeFactor) || SDL_SetRenderTarget(renderer_.get(), stage_.get()) != 0) {
+            SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
+            return;
+        }
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_RenderCopy(renderer_.get(), stage_.get(), nullptr, &destination);
+    }
+
+    // The screen at a whole factor, drawn from with smooth scaling; none
+    // where the renderer cannot draw into a texture.
+    bool stageFor(int factor) {
+        if (stage_ && stageFactor_ == factor) return true;
+        stage_.reset();
+        if (SDL_RenderTargetSupported(renderer_.get()) != SDL_TRUE) return false;
+        stage_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       kScreenWidth * factor, kScreenHeight * factor));
+        if (!stage_) return false;
+        SDL_SetTextureScaleMode(stage_.get(), SDL_ScaleModeLinear);
+        stageFactor_ = factor;
+        return true;
     }
 
     void toggleFullScreen() {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullScreen_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (fullScreen_) {
+            // The picture's place is worked out at each render instead.
+            SDL_RenderSetLogicalSize(renderer_.get(), 0, 0);
+            SDL_RenderSetIntegerScale(renderer_.get(), SDL_FALSE);
+            SDL_RenderSetViewport(renderer_.get(), nullptr);
+        } else {
+            stage_.reset();
+            SDL_RenderSetLogicalSize(renderer_.get(), kScreenWidth, kScreenHeight);
+            SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+        }
         render();
     }
 
@@ -348,6 +428,7 @@ private:
             return false;
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: make the screen's again.
+            stage_.reset();
             texture_.reset();
             texture_ = makeTexture();
             if (texture_) {
@@ -408,7 +489,14 @@ private:
     WindowHandle window_;
     RendererHandle renderer_;
     TextureHandle texture_;
-    std::vector<std::uint32_t> argb_;
+    TextureHandle stage_;  // full screen: the screen at stageFactor_
+    int stageFactor_ = 0;
+    bool fullScreen_ = false;
+    std::vector<std::uint32_t> argb_;  // the texture's pixels
+    Framebuffer shown_{};               // the frame they show, as indices
+    Palette shownPalette_{};
+    ArgbLookup lookup_{};
+    bool shownValid_ = false;
     bool dropNextText_ = false;
 };
 
