@@ -2,10 +2,14 @@
 // headless backend): pick, prompt, highlight, read the line, verdict, restore.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "map/map_picture.h"
@@ -18,7 +22,6 @@
 #include "shell/quiz_state.h"
 
 namespace {
-
 
 void nameModeTurn(benchmark::State& state, std::string_view waterway, bool rightAnswer) {
     requireMapPicture();
@@ -43,5 +46,50 @@ BENCHMARK_CAPTURE(nameModeTurn, pacific_ocean_right, "pacific ocean", true);
 BENCHMARK_CAPTURE(nameModeTurn, arctic_ocean_wrong, "arctic ocean", false);
 BENCHMARK_CAPTURE(nameModeTurn, atlantic_ocean_right, "atlantic ocean", true);
 BENCHMARK_CAPTURE(nameModeTurn, lake_erie_right, "lake erie", true);
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Every waterway's turn, a wrong answer each (the verdict with the key
+// prompt, the longer turn), in rounds: the counters give the median CPU
+// time of the slowest waterway's turn and of the quickest, and which.
+void nameModeTurnEveryWaterway(benchmark::State& state) {
+    requireMapPicture();
+    HeadlessBackend& headless = *openHeadlessScreen();
+    drawMapPicture();
+    const auto keys = parseKeyScript("wrong\nk");
+    std::vector<std::vector<double>> times(kWaterwayCount);
+    for (auto _ : state) {
+        for (int index = 0; index < kWaterwayCount; ++index) {
+            headless.appendKeys(keys);
+            quizState().currentWaterway = static_cast<std::int16_t>(index);
+            quizState().keepCurrent = true;
+            const double start = threadCpuMicroseconds();
+            benchmark::DoNotOptimize(playNameTurn());
+            times[static_cast<std::size_t>(index)].push_back(threadCpuMicroseconds() - start);
+        }
+    }
+    int worst = 0;
+    int best = 0;
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        if (medians[i] > medians[worst]) worst = i;
+        if (medians[i] < medians[best]) best = i;
+    }
+    state.counters["worst_turn_cpu_us"] = medians[worst];
+    state.counters["worst_waterway"] = worst;
+    state.counters["quickest_turn_cpu_us"] = medians[best];
+    state.counters["quickest_waterway"] = best;
+    closegraph();
+    installDisplayBackend(nullptr);
+}
+BENCHMARK(nameModeTurnEveryWaterway)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 }  // namespace
