@@ -545,7 +545,7 @@ test('a phone plays find mode and name mode to the end by taps and its own keybo
   }
 });
 
-test('a tablet plays a name turn by taps; a tap on a menu entry chooses it', async () => {
+test('a tablet plays a name turn and a find turn by taps; a tap on a menu entry chooses it', async () => {
   const tablet = await launchBrowser(TABLET);
   try {
     const seed = 4242;
@@ -563,6 +563,18 @@ test('a tablet plays a name turn by taps; a tap on a menu entry chooses it', asy
     const lines = await screenTextLines(page);
     assert.ok(lines.some((line) => /^WRONG:The waterway is [a-z. ]+$/.test(line)), lines.join(' | '));
     await step(() => page.tap('#view'), [' ']);
+    await step(async () => {
+      await soft.insert('end');
+      await soft.enter();
+    }, [...typed('end'), 'Enter']);
+    // A find turn: "(1) FIND A WATERWAY" at (160,80).
+    await step(() => page.touchscreen.tap(box.x + 250 * box.width / 640, box.y + 90 * box.height / 480), ['1']);
+    const rgb = await step(async () => {
+      await soft.compose(['l', 'la', 'lak', 'lake'], 'lake');
+      await soft.insert(' erie');
+      await page.getByRole('button', { name: 'Enter', exact: true }).tap();
+    }, [...typed('lake erie'), 'Enter']);
+    assert.deepEqual(rgbAt(rgb, 474, 350), YELLOW, 'lake erie found');
     assert.deepEqual(problems, []);
   } finally {
     await tablet.close();
