@@ -7,7 +7,9 @@
 // the same region with our floodfill and with OpenCV's cv::floodFill
 // (4-connected) in both forms that give the same pixels: the plain one,
 // which fills the seed's colour, and one whose mask holds the black border,
-// which stops at black like ours. The rounds are interleaved and the
+// which stops at black like ours. That mask has to be made from the screen
+// for each fill, so its time counts (opencv_mask); the fill alone is
+// reported too (opencv_mask_fill). The rounds are interleaved and the
 // counters report the medians of each and their ratios, all from one run.
 #include <benchmark/benchmark.h>
 
@@ -96,14 +98,17 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
 #ifdef KORVANDA_HAVE_OPENCV
     std::vector<double> openCv;
     std::vector<double> openCvMask;
+    std::vector<double> openCvMaskFill;
     Framebuffer source = region.picture;
     const cv::Mat original(kScreenHeight, kScreenWidth, CV_8UC1, source.data());
     cv::Mat image;
     // The border as the mask: OpenCV's mask has a one-pixel frame around the image.
-    cv::Mat mask(kScreenHeight + 2, kScreenWidth + 2, CV_8UC1, cv::Scalar(1));
+    cv::Mat mask(kScreenHeight + 2, kScreenWidth + 2, CV_8UC1);
     cv::Mat inner = mask(cv::Rect(1, 1, kScreenWidth, kScreenHeight));
-    cv::compare(original, cv::Scalar(colour::Black), inner, cv::CMP_EQ);
-    const cv::Mat borderMask = mask.clone();
+    auto makeMask = [&] {
+        mask.setTo(cv::Scalar(1));
+        cv::compare(image, cv::Scalar(colour::Black), inner, cv::CMP_EQ);
+    };
     const cv::Point seed(region.seed.x, region.seed.y);
     Framebuffer viaOpenCv{};
     Framebuffer viaOpenCvMask{};
@@ -125,11 +130,13 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
         benchmark::DoNotOptimize(image.data);
         std::copy(image.data, image.data + viaOpenCv.size(), viaOpenCv.begin());
         original.copyTo(image);
-        borderMask.copyTo(mask);
-        openCvMask.push_back(microseconds([&] {
+        const double making = microseconds(makeMask);
+        const double filling = microseconds([&] {
             cv::floodFill(image, mask, seed, cv::Scalar(kFill), nullptr, cv::Scalar(255), cv::Scalar(255),
                           4 | cv::FLOODFILL_FIXED_RANGE);
-        }));
+        });
+        openCvMask.push_back(making + filling);
+        openCvMaskFill.push_back(filling);
         benchmark::DoNotOptimize(image.data);
         std::copy(image.data, image.data + viaOpenCvMask.size(), viaOpenCvMask.begin());
 #endif
@@ -142,6 +149,8 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
     if (viaOpenCv != filled || viaOpenCvMask != filled) benchmarkFailed("OpenCV filled other pixels");
     state.counters["opencv_us"] = median(openCv);
     state.counters["opencv_mask_us"] = median(openCvMask);
+    state.counters["opencv_mask_fill_us"] = median(openCvMaskFill);
+    state.counters["x_vs_opencv_mask_fill"] = median(openCvMaskFill) / median(ours);
     state.counters["x_vs_opencv"] = median(openCv) / median(ours);
     state.counters["x_vs_opencv_mask"] = median(openCvMask) / median(ours);
 #endif
