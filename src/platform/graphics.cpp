@@ -44,7 +44,8 @@ public:
 private:
     [[gnu::noinline]] void grow() {
         const std::size_t capacity = std::max<std::size_t>(1024, capacity_ * 2);
-        auto runs = std::make_unique_for_overwrite<FillRun[]>(capacity);
+        // Left uninitialised: only what a fill reaches is written.
+        std::unique_ptr<FillRun[]> runs(new FillRun[capacity]);
         std::copy(runs_.get(), runs_.get() + size_, runs.get());
         runs_ = std::move(runs);
         capacity_ = capacity;
