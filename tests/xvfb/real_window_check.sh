@@ -70,7 +70,14 @@ find_window() {
             echo "window $window at $geometry"
             return
         fi
-        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended before its window showed: $(head -c 600 "$work/stderr")"
+        if ! kill -0 "$korvanda_pid" 2>/dev/null; then
+            local status
+            wait "$korvanda_pid"
+            status=$?
+            korvanda_pid=
+            fail "korvanda ended with status $status before its window showed:" \
+                "$(head -c 300 "$work/stdout" | od -c | head -n 3) $(head -c 600 "$work/stderr")"
+        fi
         sleep 0.1
     done
     fail "no window named KORVANDA"
@@ -116,6 +123,57 @@ menu_shown() { (($(count $YELLOW 100 10 291 33) >= 200)); }
 menu_gone() { (($(count $YELLOW 100 10 291 33) == 0)); }
 farewell_shown() { (($(count $WHITE 150 220 437 235) >= 200)); }
 
+# From the menu: Escape, then ACTION as soon as the farewell shows. The
+# farewell lasts 2 s from the Escape's arrival, so an ACTION done within
+# 1.5 s of sending it surely fell inside the farewell. On a loaded machine
+# the screenshots that find the farewell can take longer than that; then
+# the program is left to end on its own and the caller tries again, since
+# nothing was shown either way. Sets escape_sent; returns 1 when late.
+escape_sent=
+act_during_farewell() {
+    local action=$1 i
+    escape_sent=$(now)
+    send_keys Escape
+    for ((i = 0; i < 50; i++)); do
+        screenshot
+        farewell_shown && break
+        kill -0 "$korvanda_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if farewell_shown && kill -0 "$korvanda_pid" 2>/dev/null; then
+        if "$action"; then
+            awk -v t="$(seconds_between "$escape_sent" "$(now)")" 'BEGIN { exit !(t < 1.5) }' && return 0
+        else
+            # Failing to act on a window that is still there is a fault of its own.
+            kill -0 "$korvanda_pid" 2>/dev/null && fail "$action failed while the farewell showed"
+        fi
+    fi
+    ((i < 50)) || fail "the window never showed the farewell"
+    echo "the farewell was seen too late to act within it; trying again"
+    wait "$korvanda_pid"
+    korvanda_pid=
+    return 1
+}
+
+# Runs SETUP (start the program and bring it to the menu), then
+# act_during_farewell ACTION, up to three times until it is in time.
+with_farewell() {
+    local setup=$1 action=$2 attempt
+    for ((attempt = 0; attempt < 3; attempt++)); do
+        "$setup"
+        act_during_farewell "$action" && return 0
+    done
+    fail "three times the farewell was seen too late to act within it"
+}
+
+start_at_menu() {
+    start_korvanda
+    find_window
+    wait_until "the title" title_shown
+    send_keys space
+    wait_until "the menu" menu_shown
+}
+
 # A sanitizer's report ends the program with status 1 too: look for one.
 expect_no_sanitizer_report() {
     if grep -qE 'Sanitizer|runtime error' "$work/stderr"; then
@@ -149,12 +207,19 @@ check_window() {
     screenshot
     menu_shown || fail "the title's key left the menu"
 
-    local escape_sent done elapsed
-    escape_sent=$(now)
-    send_keys Escape
-    wait_until "the farewell" farewell_shown
     # A key during the farewell's pause must not shorten it.
-    send_keys x
+    local done elapsed
+    farewell_key() { send_keys x; }
+    if ! act_during_farewell farewell_key; then
+        at_menu_by_title_key() {
+            start_korvanda
+            find_window
+            wait_until "the title" title_shown
+            send_keys 1
+            wait_until "the menu" menu_shown
+        }
+        with_farewell at_menu_by_title_key farewell_key
+    fi
     kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended at once after the farewell's key"
     expect_exit_1
     done=$(now)
@@ -195,7 +260,7 @@ check_find() {
 
 # Closing the window ends the program at once with status 0, whether it
 # waits for a key or sits in a pause.
-close_window() { /usr/bin/python3 "$here/close_window.py" "$window" || fail "could not close the window"; }
+close_window() { /usr/bin/python3 "$here/close_window.py" "$window"; }
 expect_prompt_exit_0() {
     local what=$1 i status
     for ((i = 0; i < 50; i++)); do
@@ -218,23 +283,16 @@ check_close() {
     start_korvanda
     find_window
     wait_until "the title" title_shown
-    close_window
+    close_window || fail "could not close the window"
     expect_prompt_exit_0 "at the title"
 
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
-    send_keys space
-    wait_until "the menu" menu_shown
-    send_keys Escape
-    wait_until "the farewell" farewell_shown
-    close_window
+    with_farewell start_at_menu close_window
     expect_prompt_exit_0 "during the farewell"
 }
 
 # A window destroyed from outside (not asked to close) ends the program as
 # a closed one does: status 0, and no X error report.
-destroy_window() { xdotool windowclose "$window" || fail "could not destroy the window"; }
+destroy_window() { xdotool windowclose "$window"; }
 expect_no_x_error() {
     if grep -q 'X Error' "$work/stderr"; then
         fail "X error reported: $(head -n 5 "$work/stderr")"
@@ -248,18 +306,11 @@ check_destroy() {
     start_korvanda
     find_window
     wait_until "the title" title_shown
-    destroy_window
+    destroy_window || fail "could not destroy the window"
     expect_prompt_exit_0 "by destroying it at the title"
     expect_no_x_error
 
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
-    send_keys space
-    wait_until "the menu" menu_shown
-    send_keys Escape
-    wait_until "the farewell" farewell_shown
-    destroy_window
+    with_farewell start_at_menu destroy_window
     expect_prompt_exit_0 "by destroying it during the farewell"
     expect_no_x_error
 }
