@@ -6,9 +6,6 @@
 // The bytes reach the loader through its real file path: they sit in an
 // in-memory file (memfd) that the loader opens by its /proc/self/fd name,
 // so nothing is written to disk and the working directory is left alone.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_limits.h"
+#include "memory_file.h"
 #include "map/map_picture.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
@@ -27,32 +25,22 @@
 
 namespace {
 
+// The map picture file in memory, on a headless screen.
 class InMemoryMapFile {
 public:
-    InMemoryMapFile() : fd_(::memfd_create("can.bgi", MFD_CLOEXEC)) {
-        if (fd_ < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
+    InMemoryMapFile() {
         // The loader's messages would drown the fuzzer's own report.
         if (!std::freopen("/dev/null", "w", stdout)) std::perror("stdout");
         installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
     }
-    ~InMemoryMapFile() { ::close(fd_); }
 
     const std::string& hold(const std::uint8_t* data, std::size_t size) const {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 ||
-            (size > 0 && ::pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
-            std::perror("memfd");
-            std::abort();
-        }
-        return path_;
+        file_.hold(data, size);
+        return file_.path();
     }
 
 private:
-    int fd_;
-    std::string path_;
+    MemoryFile file_{"can.bgi"};
 };
 
 bool screenIsBlank() {

@@ -9,7 +9,6 @@
 // LITT.CHR that links to it, and graphics is opened with that directory as
 // the place of its files. Nothing is written to disk per input and the
 // working directory is left alone.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "memory_file.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/fonts/stroked_font.h"
@@ -31,39 +31,32 @@
 
 namespace {
 
+// The font file: a private directory's LITT.CHR, a link to a memory file.
 class InMemoryFontFile {
 public:
     InMemoryFontFile()
-        : fd_(::memfd_create("LITT.CHR", MFD_CLOEXEC)),
-          dir_(std::filesystem::temp_directory_path() / ("korvanda-font-fuzz-" + std::to_string(::getpid()))) {
-        if (fd_ < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
+        : dir_(std::filesystem::temp_directory_path() / ("korvanda-font-fuzz-" + std::to_string(::getpid()))) {
         std::error_code error;
         std::filesystem::remove_all(dir_, error);
         std::filesystem::create_directories(dir_);
-        std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(fd_), dir_ / "LITT.CHR");
+        std::filesystem::create_symlink(file_.path(), dir_ / "LITT.CHR");
         installDisplayBackend(std::make_unique<HeadlessBackend>(std::vector<KeyPress>{}, HeadlessBackend::Options{}));
     }
     ~InMemoryFontFile() {
         std::error_code error;
         std::filesystem::remove_all(dir_, error);
-        ::close(fd_);
     }
+    InMemoryFontFile(const InMemoryFontFile&) = delete;
+    InMemoryFontFile& operator=(const InMemoryFontFile&) = delete;
 
     // Holds `bytes` as the font file; returns the directory to open graphics in.
     const std::filesystem::path& hold(const std::uint8_t* data, std::size_t size) const {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 ||
-            (size > 0 && ::pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size))) {
-            std::perror("memfd");
-            std::abort();
-        }
+        file_.hold(data, size);
         return dir_;
     }
 
 private:
-    int fd_;
+    MemoryFile file_{"LITT.CHR"};
     std::filesystem::path dir_;
 };
 

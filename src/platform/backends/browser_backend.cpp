@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backends/browser_keys.h"
+#include "platform/frame_changes.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/screen_text.h"
@@ -263,11 +264,11 @@ private:
     }
 
     // Converts and puts only what changed since the last frame: a typed
-    // character's echo is one 8x16 cell, not the whole screen. Changed rows
-    // close together make one box, spanning the columns that changed in them.
+    // character's echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
-        const bool everything = !shownValid_ || palette != shownPalette_;
-        if (everything) {
+        FrameBoxes boxes{};
+        int count = 0;
+        if (!shownValid_ || palette != shownPalette_) {
             for (int i = 0; i < kPaletteSize; ++i) {
                 // Bytes R, G, B, A in memory, as ImageData holds them.
                 const std::uint32_t rgb = egaColourToRgb(palette[i]);
@@ -275,62 +276,32 @@ private:
             }
             shownPalette_ = palette;
             shownValid_ = true;
+            boxes[count++] = FrameBox{0, kScreenHeight - 1, 0, kScreenWidth - 1};
+        } else {
+            count = findChangedBoxes(frame, shown_, boxes);
         }
-        int count = 0;
-        for (int row = 0; row < kScreenHeight; ++row) {
-            int left = 0;
-            int right = kScreenWidth - 1;
-            if (!everything && !changedColumns(frame, row, left, right)) continue;
-            const std::size_t begin = static_cast<std::size_t>(row) * kScreenWidth;
-            for (std::size_t i = begin + left; i <= begin + right; ++i) {
-                shown_[i] = frame[i];
-                rgba_[i] = lookup_[frame[i] & 15];
-            }
-            Box* last = count > 0 ? &boxes_[count - 1] : nullptr;
-            if (last && (row - last->bottom <= kBoxGapRows || count == kMaxBoxes)) {
-                last->bottom = row;
-                last->left = std::min(last->left, left);
-                last->right = std::max(last->right, right);
-            } else {
-                boxes_[count++] = Box{row, row, left, right};
+        for (int k = 0; k < count; ++k) {
+            const FrameBox& box = boxes[k];
+            const int width = box.right - box.left + 1;
+            for (int row = box.top; row <= box.bottom; ++row) {
+                const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth + box.left;
+                convertIndicesToArgb(std::span<const std::uint8_t>(frame.data() + at, width), lookup_,
+                                     rgba_.data() + at);
+                std::copy_n(frame.data() + at, width, shown_.data() + at);
             }
         }
+        // FrameBox is four ints, top, bottom, left, right, as the page reads them.
+        static_assert(sizeof(FrameBox) == 4 * sizeof(int));
         korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
-                            reinterpret_cast<const int*>(boxes_.data()), count, keyWait);
+                            reinterpret_cast<const int*>(boxes.data()), count, keyWait);
     }
-
-    // The leftmost and rightmost changed pixel of a row, to eight pixels;
-    // false when the row is as shown. Compared eight pixels at a time: a byte
-    // loop would cost as much as converting.
-    bool changedColumns(const Framebuffer& frame, int row, int& left, int& right) const {
-        const std::size_t begin = static_cast<std::size_t>(row) * kScreenWidth;
-        constexpr int kStep = sizeof(std::uint64_t);
-        left = -1;
-        for (int x = 0; x < kScreenWidth; x += kStep) {
-            std::uint64_t now = 0;
-            std::uint64_t before = 0;
-            std::memcpy(&now, frame.data() + begin + x, sizeof now);
-            std::memcpy(&before, shown_.data() + begin + x, sizeof before);
-            if (now == before) continue;
-            if (left < 0) left = x;
-            right = x + kStep - 1;
-        }
-        return left >= 0;
-    }
-
-    struct Box {
-        int top, bottom, left, right;
-    };
-    static constexpr int kMaxBoxes = 16;
-    static constexpr int kBoxGapRows = 8;
 
     bool open_ = false;
     std::vector<std::uint32_t> rgba_;  // the canvas's pixels
     Framebuffer shown_{};               // the frame they show, as indices
     Palette shownPalette_{};
-    std::array<std::uint32_t, kPaletteSize> lookup_{};  // palette entry to RGBA
+    ArgbLookup lookup_{};  // palette entry to RGBA (bytes R, G, B, A)
     bool shownValid_ = false;
-    std::array<Box, kMaxBoxes> boxes_{};
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
     KeySink* sink_ = nullptr;         // the sink of the wait in progress
     bool keyTaken_ = false;           // a key went into it
