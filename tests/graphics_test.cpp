@@ -244,6 +244,28 @@ TEST(EgaColours, StandardChannelLevels) {
     EXPECT_EQ(egaColourToRgb(63), 0xFFFFFFu);
 }
 
+namespace {
+
+// What a plain 4-connected search from the seed reaches, painted.
+Framebuffer plainSearchFill(const Framebuffer& before, int sx, int sy, int border, int fillColour) {
+    Framebuffer expected = before;
+    if (before[sy * 640 + sx] == border) return expected;
+    std::vector<std::uint8_t> seen(before.size(), 0);
+    std::vector<int> todo{sy * 640 + sx};
+    seen[todo[0]] = 1;
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        expected[i] = static_cast<std::uint8_t>(fillColour);
+        const int x = i % 640, y = i / 640;
+        for (const int j : {x > 0 ? i - 1 : -1, x < 639 ? i + 1 : -1, y > 0 ? i - 640 : -1, y < 479 ? i + 640 : -1})
+            if (j >= 0 && !seen[j] && before[j] != border) seen[j] = 1, todo.push_back(j);
+    }
+    return expected;
+}
+
+}  // namespace
+
 // The fill must reach exactly what a plain 4-connected search reaches, on
 // pictures full of odd shapes.
 TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
@@ -260,24 +282,39 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
             line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
         }
         const int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
-        const Framebuffer before = screenPixels();
-        Framebuffer expected = before;
-        if (before[sy * 640 + sx] != border) {
-            std::vector<std::uint8_t> seen(before.size(), 0);
-            std::vector<int> todo{sy * 640 + sx};
-            seen[todo[0]] = 1;
-            while (!todo.empty()) {
-                const int i = todo.back();
-                todo.pop_back();
-                expected[i] = static_cast<std::uint8_t>(fillColour);
-                const int x = i % 640, y = i / 640;
-                for (const int j : {x > 0 ? i - 1 : -1, x < 639 ? i + 1 : -1, y > 0 ? i - 640 : -1, y < 479 ? i + 640 : -1})
-                    if (j >= 0 && !seen[j] && before[j] != border) seen[j] = 1, todo.push_back(j);
-            }
-        }
+        const Framebuffer expected = plainSearchFill(screenPixels(), sx, sy, border, fillColour);
         setfillstyle(SOLID_FILL, fillColour);
         floodfill(sx, sy, border);
         EXPECT_EQ(screenPixels(), expected) << "picture " << picture;
+    }
+}
+
+// The same on speckled pictures, where the region breaks into thousands of
+// short runs that branch and rejoin on every row (as the map's archipelagos
+// do), seeded in the corners, on the edges and inside, with the fill colour
+// and the border colour speckled in.
+TEST_F(Graphics, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
+    std::uint32_t random = 2024;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    struct Seed {
+        int x, y;
+    };
+    const Seed seeds[] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 0}, {0, 240}, {639, 17}, {15, 479}, {16, 200}, {333, 251}};
+    for (const int blackPercent : {20, 35, 40, 45, 55}) {
+        for (const Seed& seed : seeds) {
+            const int border = static_cast<int>(next() % 16);
+            const int fillColour = static_cast<int>(next() % 16);
+            Framebuffer picture{};
+            for (auto& pixel : picture)
+                pixel = static_cast<std::uint8_t>(static_cast<int>(next() % 100) < blackPercent ? border : next() % 16);
+            const auto block = encodeStoredImage(kScreenWidth, kScreenHeight, picture);
+            putimage(0, 0, block, COPY_PUT);
+            ASSERT_EQ(screenPixels(), picture);
+            const Framebuffer expected = plainSearchFill(picture, seed.x, seed.y, border, fillColour);
+            setfillstyle(SOLID_FILL, fillColour);
+            floodfill(seed.x, seed.y, border);
+            EXPECT_EQ(screenPixels(), expected) << blackPercent << "% border, seed " << seed.x << "," << seed.y;
+        }
     }
 }
 
