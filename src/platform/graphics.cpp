@@ -24,9 +24,14 @@
 namespace {
 
 // One entry of the flood fill's work stack: a run of pixels already painted
-// on row y, and the direction of the row to look at next from it.
+// on row y, and the direction of the row to look at next from it. The run
+// starts at the first pixel of its next row that was open when it was
+// pushed; `walledLeft` is set when the pixel before that one was closed, so
+// the fill need not look left of the run.
 struct FillRun {
-    std::int16_t y, left, right, dy;
+    std::int16_t y, left, right;
+    std::int8_t dy;
+    bool walledLeft;
 };
 
 // The fill's work stack: kept between fills, so a fill rarely allocates.
@@ -504,19 +509,27 @@ void floodfill(int seedX, int seedY, int border) {
     const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
     FillStack& pending = state().fillRuns;
     pending.clear();
-    auto push = [&pending](int y, int left, int right, int dy) {
-        if (pending.size() < kMaxPendingRuns && y + dy >= 0 && y + dy < kScreenHeight)
-            pending.push({static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
-                          static_cast<std::int16_t>(right), static_cast<std::int16_t>(dy)});
-    };
-    push(seedY, seedX, seedX, 1);
-    push(seedY + 1, seedX, seedX, -1);  // taken first: the seed's own row
     std::uint8_t* const base = px.data();
     const FillRows rows(borderColour, painted);
+    // A run is pushed only when its next row has an open pixel over it,
+    // which is looked for now, while the rows are at hand: so no work is
+    // taken from the stack only to find nothing.
+    auto push = [&pending, &rows, base](int y, int left, int right, int dy) {
+        const int next = y + dy;
+        if (next < 0 || next >= kScreenHeight) return;
+        const int first = rows.openFrom(base + next * kScreenWidth, left, right);
+        if (first <= right && pending.size() < kMaxPendingRuns)
+            pending.push({static_cast<std::int16_t>(y), static_cast<std::int16_t>(first),
+                          static_cast<std::int16_t>(right), static_cast<std::int8_t>(dy), first > left});
+    };
+    // The seed's own run, then the rows on both sides of it.
+    std::uint8_t* const seedRow = base + seedY * kScreenWidth;
+    int leftColumn = rows.paintLeft(seedRow, seedX);
+    int rightColumn = rows.paintRight(seedRow, seedX + 1) - 1;
+    push(seedY, leftColumn, rightColumn, 1);
+    push(seedY, leftColumn, rightColumn, -1);
     int topRow = seedY;
     int bottomRow = seedY;
-    int leftColumn = seedX;
-    int rightColumn = seedX;
 
     while (!pending.empty()) {
         const FillRun run = pending.pop();
@@ -525,14 +538,21 @@ void floodfill(int seedX, int seedY, int border) {
         const int x1 = run.left;
         const int x2 = run.right;
         std::uint8_t* const row = base + y * kScreenWidth;
-        int left = rows.paintLeft(row, x1);
-        int x = x1 + 1;
+        int left = x1;
+        int x = x1;
+        if (!run.walledLeft) {
+            left = rows.paintLeft(row, x1);
+            x = x1 + 1;
+        }
+        // What spills past the run's ends is looked at on the run's own row
+        // too, except the pixel just past the end: that one is closed or
+        // painted already, as the run was all its row's open pixels there.
         if (left > x1) {  // x1 itself stops the fill
             x = rows.openFrom(row, x1 + 1, x2);
             left = x;
             if (x > x2) continue;
-        } else if (left < x1) {
-            push(y, left, x1 - 1, -dy);  // spilled past the left end
+        } else if (left < x1 - 1) {
+            push(y, left, x1 - 2, -dy);  // spilled past the left end
         }
         topRow = std::min(topRow, y);
         bottomRow = std::max(bottomRow, y);
@@ -541,7 +561,7 @@ void floodfill(int seedX, int seedY, int border) {
             x = rows.paintRight(row, x);
             rightColumn = std::max(rightColumn, x - 1);
             push(y, left, x - 1, dy);
-            if (x > x2 + 1) push(y, x2 + 1, x - 1, -dy);  // spilled past the right end
+            if (x > x2 + 2) push(y, x2 + 2, x - 1, -dy);  // spilled past the right end
             x = rows.openFrom(row, x + 1, x2);
             left = x;
             if (x > x2) break;
