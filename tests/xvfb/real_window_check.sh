@@ -64,11 +64,15 @@ find_window() {
     for ((i = 0; i < 100; i++)); do
         window=$(xdotool search --onlyvisible --name '^KORVANDA$' 2>/dev/null | head -n 1)
         if [[ -n $window ]]; then
-            local X Y WIDTH HEIGHT WINDOW SCREEN
-            eval "$(xdotool getwindowgeometry --shell "$window")"
-            geometry="$X,$Y,$WIDTH,$HEIGHT"
-            echo "window $window at $geometry"
-            return
+            local X Y WIDTH HEIGHT WINDOW SCREEN shell
+            # A window can go between the search and this look (the program
+            # or a window manager replacing it): then search again.
+            if shell=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && [[ -n $shell ]]; then
+                eval "$shell"
+                geometry="$X,$Y,$WIDTH,$HEIGHT"
+                echo "window $window at $geometry"
+                return
+            fi
         fi
         if ! kill -0 "$korvanda_pid" 2>/dev/null; then
             local status
