@@ -18,6 +18,7 @@
 #include "platform/fonts/console_font_8x16.h"
 #include "platform/fonts/default_font_8x8.h"
 #include "platform/fonts/stroked_font.h"
+#include "test_support.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kSmallSize5 = 5;
 constexpr int kListSize = 6;
 constexpr int kLargeSize = 7;
-
-Bytes readFontFile() {
-    std::ifstream file(std::string(KORVANDA_SOURCE_DIR) + "/data/LITT.CHR", std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 struct Segment {
     int x1, y1, x2, y2;
@@ -133,7 +129,7 @@ std::uint32_t get32(const Bytes& bytes, std::size_t offset) {
 class RealFontFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        bytes = readFontFile();
+        bytes = committedFontBytes();
         ASSERT_GT(bytes.size(), 16u) << "data/LITT.CHR is missing";
         auto parsed = StrokedFont::parse(bytes);
         ASSERT_TRUE(parsed.has_value());

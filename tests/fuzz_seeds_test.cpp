@@ -23,11 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 fs::path seedsOf(const char* target) { return fs::path(KORVANDA_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / target; }
 
-Bytes read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 class FuzzSeeds : public HeadlessScreen {
@@ -41,7 +36,7 @@ protected:
 TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
     int oneBlock = 0, strips = 0, fullScreen = 0, refused = 0, outOfMemory = 0;
     for (const auto& entry : fs::directory_iterator(seedsOf("map_picture_fuzz"))) {
-        const Bytes bytes = read(entry.path());
+        const Bytes bytes = readWholeFile(entry.path());
         ASSERT_GE(bytes.size(), kMapPictureHeaderSize) << entry.path();
         const MapPictureHeader header =
             parseMapPictureHeader(std::span<const std::uint8_t, kMapPictureHeaderSize>(bytes.data(), kMapPictureHeaderSize));
@@ -74,7 +69,7 @@ TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
 TEST(FuzzSeedFonts, FontSeedsAreFontsTheReaderTakes) {
     int fonts = 0;
     for (const auto& entry : fs::directory_iterator(seedsOf("stroked_font_fuzz"))) {
-        EXPECT_TRUE(StrokedFont::parse(read(entry.path())).has_value()) << entry.path();
+        EXPECT_TRUE(StrokedFont::parse(readWholeFile(entry.path())).has_value()) << entry.path();
         ++fonts;
     }
     EXPECT_GE(fonts, 2);

@@ -29,11 +29,6 @@ constexpr int kListSize = 6;
 constexpr int kDefaultFontHeight = 8;
 constexpr int kRealFontHeightAtSix = 14;
 
-Bytes realFontBytes() {
-    std::ifstream file(std::string(KORVANDA_SOURCE_DIR) + "/data/LITT.CHR", std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 // A well-formed font far beyond what any real one needs: 95 glyphs of 20
 // strokes of 255 points each, zig-zagging across the glyph box (971,676
 // bytes). The old reader took it, and a list screen in it took seconds.
@@ -134,13 +129,13 @@ TEST_F(SmallFontFile, WhatIsNotARegularFontFileCountsAsMissing) {
         {"a link to nowhere", [](const ScratchDirectory& d) { fs::create_symlink(d.path() / "gone", d.font()); }},
         {"an empty file", [](const ScratchDirectory& d) { d.writeFont({}); }},
         {"the real font cut short", [](const ScratchDirectory& d) {
-             Bytes cut = realFontBytes();
+             Bytes cut = committedFontBytes();
              cut.resize(cut.size() / 2);
              d.writeFont(cut);
          }},
         {"a valid but heavy font", [](const ScratchDirectory& d) { d.writeFont(heavyFontBytes()); }},
         {"the real font padded past the size limit", [](const ScratchDirectory& d) {
-             Bytes padded = realFontBytes();
+             Bytes padded = committedFontBytes();
              padded.resize(StrokedFont::kMaxFileBytes + 1);
              d.writeFont(padded);
          }},
@@ -157,7 +152,7 @@ TEST_F(SmallFontFile, WhatIsNotARegularFontFileCountsAsMissing) {
 
 TEST_F(SmallFontFile, TheRealFontLoadsFromAFileOrALinkToOne) {
     const ScratchDirectory dir;
-    dir.writeFont(realFontBytes());
+    dir.writeFont(committedFontBytes());
     reopenIn(dir.path());
     EXPECT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
 
@@ -169,7 +164,7 @@ TEST_F(SmallFontFile, TheRealFontLoadsFromAFileOrALinkToOne) {
 
 TEST_F(SmallFontFile, AFontThatLoadedIsKeptUntilGraphicsCloses) {
     const ScratchDirectory dir;
-    dir.writeFont(realFontBytes());
+    dir.writeFont(committedFontBytes());
     reopenIn(dir.path());
     EXPECT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
     // Gone from the disk: the next selections keep the font already read.
@@ -185,7 +180,7 @@ TEST_F(SmallFontFile, AFontThatCouldNotBeHadIsTriedAgainAtTheNextSelection) {
     const ScratchDirectory dir;
     reopenIn(dir.path());
     EXPECT_EQ(heightAfterSelecting(), kDefaultFontHeight);
-    dir.writeFont(realFontBytes());
+    dir.writeFont(committedFontBytes());
     EXPECT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
 }
 
@@ -193,7 +188,7 @@ TEST_F(SmallFontFile, AFontThatCouldNotBeHadIsTriedAgainAtTheNextSelection) {
 // what the font plots is what the screen shows.
 TEST_F(SmallFontFile, TextInTheSmallFontLandsOnTheScreen) {
     const ScratchDirectory dir;
-    dir.writeFont(realFontBytes());
+    dir.writeFont(committedFontBytes());
     reopenIn(dir.path());
     ASSERT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
     setcolor(14);

@@ -3,14 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The committed small font, data/LITT.CHR.
+inline std::vector<std::uint8_t> committedFontBytes() {
+    return readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "data" / "LITT.CHR");
+}
 
 // Opens a headless screen for the test, with an optional key script, and
 // puts everything back afterwards.
