@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws the browser edition's app icons from the program's own map: the
 desktop's replay tool shows hudson bay found (yellow), and the square of the
-map around it becomes icon-192.png and icon-512.png.
+map around it becomes icon-192.png and icon-512.png, and, for launchers that
+cut icons to a shape of their own, icon-maskable-512.png: the same square at
+the centre of a black one, inside the circle every such shape keeps.
 
     web/make-icons.py BUILD/tools/korvanda-replay data web/icons
 """
@@ -17,6 +19,8 @@ from PIL import Image
 # map's title.
 CROP = (200, 40, 520, 360)
 SIZES = (192, 512)
+MASKABLE_SIZE = 512
+MASKABLE_SHARE = 0.64  # of the side, within the safe circle of radius 0.4
 
 
 def main():
@@ -35,12 +39,24 @@ def main():
         square = Image.open(work / "frames" / last_wait).convert("RGB").crop(CROP)
     out.mkdir(parents=True, exist_ok=True)
     for size in SIZES:
-        # Whole-pixel enlargement first, then a smooth reduction: edges stay sharp.
-        factor = -(-size // square.width)
-        big = square.resize((square.width * factor, square.height * factor), Image.NEAREST)
-        icon = big.resize((size, size), Image.LANCZOS)
-        # A small palette keeps the files small; the blend at the edges needs few shades.
-        icon.quantize(colors=48, dither=Image.Dither.NONE).save(out / f"icon-{size}.png", optimize=True)
+        save(scaled(square, size), out / f"icon-{size}.png")
+    inner = round(MASKABLE_SIZE * MASKABLE_SHARE)
+    maskable = Image.new("RGB", (MASKABLE_SIZE, MASKABLE_SIZE), (0, 0, 0))
+    corner = (MASKABLE_SIZE - inner) // 2
+    maskable.paste(scaled(square, inner), (corner, corner))
+    save(maskable, out / f"icon-maskable-{MASKABLE_SIZE}.png")
+
+
+def scaled(square, size):
+    # Whole-pixel enlargement first, then a smooth reduction: edges stay sharp.
+    factor = -(-size // square.width)
+    big = square.resize((square.width * factor, square.height * factor), Image.NEAREST)
+    return big.resize((size, size), Image.LANCZOS)
+
+
+def save(icon, path):
+    # A small palette keeps the files small; the blend at the edges needs few shades.
+    icon.quantize(colors=48, dither=Image.Dither.NONE).save(path, optimize=True)
 
 
 if __name__ == "__main__":

@@ -2,81 +2,118 @@
 // files, is put in front of this when the site is built). On the first
 // visit it keeps every file of the page in a cache named after the build,
 // checked against the build's sizes and digests; from then on the page is
-// served from that cache, with or without a network. A new build is a new
-// worker with a new cache, which replaces the old one.
+// served from that cache, with or without a network. Each file is checked
+// again as it is served: a damaged copy is fetched anew from the network
+// and kept, and without a network the page is told it is damaged. A new
+// build is a new worker with a new cache; it waits until the page lets it
+// take over (the page then reloads), so no page mixes two builds' files.
 'use strict';
 
-var build = self.korvandaBuild;
-var CACHE = 'korvanda-' + build.version;
-var FILES = Object.keys(build.files);
+const build = self.korvandaBuild;
+const CACHE = `korvanda-${build.version}`;
+const FILES = Object.keys(build.files);
+const RECORD = `self.korvandaBuild = ${JSON.stringify(build)};\n`;
 
 function hex(buffer) {
-  return Array.prototype.map.call(new Uint8Array(buffer), function (byte) {
-    return (byte < 16 ? '0' : '') + byte.toString(16);
-  }).join('');
+  return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
+
+async function isBuilds(name, response) {
+  const expected = build.files[name];
+  const bytes = await response.arrayBuffer();
+  if (bytes.byteLength !== expected.size) return false;
+  return hex(await crypto.subtle.digest('SHA-256', bytes)) === expected.sha256;
+}
+
+class NotThisBuild extends Error {}
 
 // The build's own file, or a rejection (a half-copied site is not kept).
 // The page has just fetched the files, so the browser's HTTP cache holds
 // them; only when what it holds is not this build's is the server asked.
-function fetchChecked(name, fromServer) {
-  var request = new Request(name, { cache: fromServer ? 'reload' : 'default' });
-  return fetch(request).then(function (response) {
-    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-    var expected = build.files[name];
-    return response.clone().arrayBuffer().then(function (bytes) {
-      if (bytes.byteLength !== expected.size) return null;
-      return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
-        return hex(digest) === expected.sha256 ? response : null;
-      });
-    }).then(function (checked) {
-      if (checked) return checked;
-      if (!fromServer) return fetchChecked(name, true);
-      throw new Error(name + ' is not this build\'s');
-    });
-  });
+async function fetchChecked(name, fromServer) {
+  const response = await fetch(new Request(name, { cache: fromServer ? 'reload' : 'default' }));
+  if (!response.ok) throw new NotThisBuild(`${name}: HTTP ${response.status}`);
+  if (await isBuilds(name, response.clone())) return response;
+  if (!fromServer) return fetchChecked(name, true);
+  throw new NotThisBuild(`${name} is not this build's`);
 }
 
-self.addEventListener('install', function (event) {
-  event.waitUntil(Promise.all(FILES.map(function (name) {
-    return fetchChecked(name).then(function (response) { return [name, response]; });
-  })).then(function (responses) {
-    return caches.open(CACHE).then(function (cache) {
-      return Promise.all(responses.map(function (entry) {
-        // The folder's own address is its index page.
-        var puts = [cache.put(entry[0], entry[1].clone())];
-        if (entry[0] === 'index.html') puts.push(cache.put('./', entry[1].clone()));
-        return Promise.all(puts);
-      }).concat([
-        // The page's copy of the record is the worker's own.
-        cache.put('korvanda-build.js', new Response('self.korvandaBuild = ' + JSON.stringify(build) + ';\n',
-          { headers: { 'Content-Type': 'text/javascript' } }))
-      ]));
-    });
-  }).then(function () {
-    return self.skipWaiting();
-  }));
+async function keep(cache, name, response) {
+  await cache.put(name, response.clone());
+  // The folder's own address is its index page.
+  if (name === 'index.html') await cache.put('./', response.clone());
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const responses = await Promise.all(FILES.map(async (name) => [name, await fetchChecked(name)]));
+    const cache = await caches.open(CACHE);
+    await Promise.all(responses.map(([name, response]) => keep(cache, name, response)));
+    // The page's copy of the record is the worker's own.
+    await cache.put('korvanda-build.js', new Response(RECORD, { headers: { 'Content-Type': 'text/javascript' } }));
+    // The first worker takes charge at once; a new build's waits for the page.
+    if (!self.registration.active) await self.skipWaiting();
+  })());
 });
 
-self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (name) {
-      return name.indexOf('korvanda-') === 0 && name !== CACHE;
-    }).map(function (name) {
-      return caches.delete(name);
-    }));
-  }).then(function () {
-    return self.clients.claim();
-  }));
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
-self.addEventListener('fetch', function (event) {
-  var request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then(function (cache) {
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    const names = await caches.keys();
+    await Promise.all(names.filter((name) => name.startsWith('korvanda-') && name !== CACHE)
+      .map((name) => caches.delete(name)));
+    await self.clients.claim();
+  })());
+});
+
+// The file a request asks for, by its name in the build's record.
+function nameOf(request) {
+  const scope = new URL(self.registration.scope).pathname;
+  const path = new URL(request.url).pathname;
+  if (!path.startsWith(scope)) return null;
+  return path.slice(scope.length) || 'index.html';
+}
+
+function damaged(request, name) {
+  if (request.mode === 'navigate') {
+    return new Response('<!doctype html><meta charset="utf-8"><title>KORVANDA</title>' +
+      '<p>The copy of KORVANDA kept on this device is damaged, and a good copy cannot be fetched: there is ' +
+      'no network connection. Connect to the network, then reload the page.</p>',
+    { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8', 'X-Korvanda-Damaged': name } });
+  }
+  return new Response('', { status: 503, headers: { 'X-Korvanda-Damaged': name } });
+}
+
+async function serve(request) {
+  const cache = await caches.open(CACHE);
+  const name = nameOf(request);
+  if (name === 'korvanda-build.js') return (await cache.match(name)) || fetch(request);
+  if (!name || !build.files[name]) {
     // ?seed=N and the like ask for the same page.
-    return cache.match(request, { ignoreSearch: true });
-  }).then(function (kept) {
-    return kept || fetch(request);
-  }));
+    return (await cache.match(request, { ignoreSearch: true })) || fetch(request);
+  }
+  // The page asks past every cache when its copy was damaged.
+  if (request.cache !== 'reload' && request.cache !== 'no-store') {
+    const kept = await cache.match(name);
+    if (kept && await isBuilds(name, kept.clone())) return kept;
+  }
+  let fresh;
+  try {
+    fresh = await fetchChecked(name, true);
+  } catch (error) {
+    // The server has another build: the page will find it out itself.
+    if (error instanceof NotThisBuild) return fetch(request);
+    return damaged(request, name);
+  }
+  await keep(cache, name, fresh);
+  return fresh;
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(serve(request));
 });

@@ -164,38 +164,46 @@ export function countColour(rgb, colour, left, top, right, bottom) {
   return count;
 }
 
-// Decodes an 8-bit indexed, non-interlaced PNG (what korvanda-replay
-// writes) into RGB bytes through its palette.
-export function decodeIndexedPng(bytes) {
+// Decodes an 8-bit, non-interlaced PNG into RGB bytes: indexed (what
+// korvanda-replay writes, through its palette), RGB or RGBA (what chromium's
+// screenshots are; alpha dropped).
+export function decodePng(bytes) {
   let offset = 8;
   let width = 0;
   let height = 0;
+  let type = 0;
   let palette = null;
   const data = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
-    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const chunk = bytes.toString('latin1', offset + 4, offset + 8);
     const body = bytes.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
+    if (chunk === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error('not an 8-bit indexed PNG');
-    } else if (type === 'PLTE') {
+      type = body[9];
+      if (body[8] !== 8 || ![2, 3, 6].includes(type) || body[12] !== 0) {
+        throw new Error('not an 8-bit indexed, RGB or RGBA PNG');
+      }
+    } else if (chunk === 'PLTE') {
       palette = body;
-    } else if (type === 'IDAT') {
+    } else if (chunk === 'IDAT') {
       data.push(body);
     }
     offset += length + 12;
   }
+  const channels = { 2: 3, 3: 1, 6: 4 }[type];
+  const stride = width * channels;
   const raw = inflateSync(Buffer.concat(data));
-  const indices = Buffer.alloc(width * height);
+  const samples = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const value = raw[y * (width + 1) + 1 + x];
-      const left = x > 0 ? indices[y * width + x - 1] : 0;
-      const up = y > 0 ? indices[(y - 1) * width + x] : 0;
-      const upLeft = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const row = y * stride;
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? samples[row + x - channels] : 0;
+      const up = y > 0 ? samples[row - stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? samples[row - stride + x - channels] : 0;
       let predicted = 0;
       if (filter === 1) predicted = left;
       else if (filter === 2) predicted = up;
@@ -207,11 +215,14 @@ export function decodeIndexedPng(bytes) {
         const pc = Math.abs(p - upLeft);
         predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
       }
-      indices[y * width + x] = (value + predicted) & 0xff;
+      samples[row + x] = (value + predicted) & 0xff;
     }
   }
   const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; ++i) palette.copy(rgb, i * 3, indices[i] * 3, indices[i] * 3 + 3);
+  for (let i = 0; i < width * height; ++i) {
+    if (type === 3) palette.copy(rgb, i * 3, samples[i] * 3, samples[i] * 3 + 3);
+    else samples.copy(rgb, i * 3, i * channels, i * channels + 3);
+  }
   return { width, height, rgb };
 }
 
@@ -270,7 +281,7 @@ export function runDesktop(replayPath, script, { seed, dataFiles, noGraphics = f
         kind,
         pauseMs: Number(pauseMs),
         get rgb() {
-          decoded ??= decodeIndexedPng(png);
+          decoded ??= decodePng(png);
           return decoded.rgb;
         },
       };
@@ -279,4 +290,65 @@ export function runDesktop(replayPath, script, { seed, dataFiles, noGraphics = f
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// The screen's one-pixel strokes: pixels whose colour differs from both
+// neighbours across a row or both across a column.
+export function onePixelStrokes(rgb) {
+  const strokes = [];
+  const same = (a, b) => rgb[a] === rgb[b] && rgb[a + 1] === rgb[b + 1] && rgb[a + 2] === rgb[b + 2];
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      const i = (y * WIDTH + x) * 3;
+      const across = x > 0 && x < WIDTH - 1 && !same(i, i - 3) && !same(i, i + 3);
+      const down = y > 0 && y < HEIGHT - 1 && !same(i, i - WIDTH * 3) && !same(i, i + WIDTH * 3);
+      if (across || down) strokes.push([x, y]);
+    }
+  }
+  return strokes;
+}
+
+// How many of `screen`'s one-pixel strokes keep a fully lit device pixel in
+// a screenshot `shot` ({width, height, rgb} in device pixels) where the
+// screen's pixel (x, y) covers device pixels [left + x * scale, left +
+// (x + 1) * scale) across and likewise down: a device pixel wholly inside
+// that square, of the stroke's own colour.
+export function fullyLitStrokes(shot, screen, { left, top, scale }) {
+  const strokes = onePixelStrokes(screen);
+  const EDGE = 0.02;  // layout rounding
+  let lit = 0;
+  for (const [x, y] of strokes) {
+    const s = (y * WIDTH + x) * 3;
+    const colour = [screen[s], screen[s + 1], screen[s + 2]];
+    const x0 = Math.ceil(left + x * scale - EDGE);
+    const x1 = Math.floor(left + (x + 1) * scale + EDGE);
+    const y0 = Math.ceil(top + y * scale - EDGE);
+    const y1 = Math.floor(top + (y + 1) * scale + EDGE);
+    let found = false;
+    for (let j = Math.max(0, y0); j < Math.min(shot.height, y1) && !found; ++j) {
+      for (let i = Math.max(0, x0); i < Math.min(shot.width, x1) && !found; ++i) {
+        const d = (j * shot.width + i) * 3;
+        found = Math.abs(shot.rgb[d] - colour[0]) <= 2 && Math.abs(shot.rgb[d + 1] - colour[1]) <= 2 &&
+          Math.abs(shot.rgb[d + 2] - colour[2]) <= 2;
+      }
+    }
+    if (found) ++lit;
+  }
+  return { strokes: strokes.length, lit, share: strokes.length ? lit / strokes.length : 1 };
+}
+
+// Where the page shows the screen, in device pixels from the window's
+// corner: the canvas seen (a copy of the program's, or the program's own).
+export function shownScreenPlace(page) {
+  return page.evaluate(() => {
+    const shown = document.querySelector('canvas#view') || document.getElementById('screen');
+    const rect = shown.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { left: rect.left * ratio, top: rect.top * ratio, scale: rect.width * ratio / 640, ratio };
+  });
+}
+
+// The page as the device shows it, in device pixels.
+export async function deviceScreenshot(page) {
+  return decodePng(await page.screenshot({ type: 'png', scale: 'device', animations: 'disabled', caret: 'initial' }));
 }

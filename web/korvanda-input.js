@@ -1,0 +1,172 @@
+// Keys from taps, buttons and the text field, all handed to the program's
+// keydown listener as a keyboard's keys would be, and the field kept
+// showing the line the program holds.
+//
+// The field: characters typed into it (a hardware keyboard with the field
+// focused, a device's own keyboard with its keydown 229 "Unidentified",
+// compositions, pasting) go in natively, so screen readers speak them; the
+// difference from the program's line is then sent as keys: Backspaces for
+// what went away, then the new characters. The program's line is followed
+// key by key (printable characters up to its 79, Backspace, Enter) and
+// checked against the echo the screen shows; the field shows it, so
+// Backspace, the cap and the clearing at each verdict are the program's own.
+import { ANY_KEY_LINES, MENU_ENTRIES, isEcho } from './korvanda-words.js';
+
+const LINE_CAP = 79;
+const ECHO_CELLS = 28;
+
+const printable = (key) => key.length === 1 && key.charCodeAt(0) >= 32 && key.charCodeAt(0) <= 126;
+
+export class Input {
+  constructor({ view, answer, entry, menuKeys, stats, touchDevice, layout }) {
+    Object.assign(this, { view, answer, entry, menuKeys, stats, touchDevice, layout });
+    this.lines = [];
+    this.line = '';             // the line the program holds, as followed here
+    this.lastWaitingFor = 'nothing';
+    this.composing = false;
+    this.onWaitingChange = () => {};
+
+    // Registered before the program's own listener, so it sees each key first.
+    window.addEventListener('keydown', (event) => this.keyFirst(event), true);
+    answer.addEventListener('compositionstart', () => { this.composing = true; });
+    answer.addEventListener('compositionend', () => {
+      this.composing = false;
+      this.takeFieldText();
+    });
+    answer.addEventListener('input', (event) => {
+      if (event.isComposing) this.composing = true;
+      this.takeFieldText();
+    });
+    // Enter from a keyboard that sends no keydown for it submits the form.
+    entry.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.sendKey('Enter');
+    });
+    // The buttons keep the focus where it is, so the device's keyboard stays.
+    for (const button of document.querySelectorAll('button[data-key]')) {
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => this.sendKey(button.getAttribute('data-key')));
+    }
+  }
+
+  sendKey(key) {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key, cancelable: true }));
+  }
+
+  // What the program waits for, from what its screen says.
+  waitingFor() {
+    if (this.stats.state === 'pause') return 'pause';
+    if (this.stats.state !== 'key') return 'nothing';
+    const texts = this.lines.map((line) => line.text);
+    if (texts.some((text) => ANY_KEY_LINES.includes(text))) return 'any key';
+    if (texts.some((text) => text in MENU_ENTRIES)) return 'menu';
+    return 'line';
+  }
+
+  // Every keydown, before the program's listener.
+  keyFirst(event) {
+    if (event.isComposing || typeof event.key !== 'string') return;
+    const target = event.target;
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    // Tab and Shift+Tab move the focus through the page: the browser's.
+    if (event.key === 'Tab' && plain) {
+      event.stopImmediatePropagation();
+      return;
+    }
+    // Enter and Space on the page's buttons are the buttons'.
+    if (target instanceof HTMLElement && target.closest('button') && (event.key === 'Enter' || event.key === ' ')) {
+      event.stopImmediatePropagation();
+      return;
+    }
+    // Characters typed into the field go in natively; its input event
+    // sends them on.
+    if (target === this.answer && plain &&
+        (printable(event.key) || (event.key === 'Backspace' && this.answer.value !== ''))) {
+      event.stopImmediatePropagation();
+      return;
+    }
+    if (!plain || this.waitingFor() !== 'line') return;
+    if (printable(event.key)) {
+      if (this.line.length < LINE_CAP) this.line += event.key;
+    } else if (event.key === 'Backspace') {
+      this.line = this.line.slice(0, -1);
+    } else if (event.key === 'Enter') {
+      this.line = '';
+    } else {
+      return;
+    }
+    this.keyFollowed = true;
+  }
+
+  // The field's text differs from the program's line: the keys that make
+  // the line the field's.
+  takeFieldText() {
+    const value = this.answer.value;
+    const had = this.line;
+    let common = 0;
+    while (common < had.length && common < value.length && had[common] === value[common]) ++common;
+    const keys = [];
+    for (let i = had.length; i > common; --i) keys.push('Backspace');
+    for (const ch of value.slice(common)) if (printable(ch)) keys.push(ch);
+    // Outside a line (a key prompt, the menu) a character is just a key.
+    for (const key of keys) this.sendKey(key);
+    if (!this.composing) this.showLine();
+  }
+
+  showLine() {
+    if (this.answer.value !== this.line) this.answer.value = this.line;
+  }
+
+  // A report of the screen's lines, at the program's wait.
+  screenText(lines) {
+    this.lines = lines;
+    this.afterReport();
+  }
+
+  afterReport() {
+    const now = this.waitingFor();
+    if (now === 'line') {
+      const echo = this.lines.find(isEcho);
+      const echoText = echo ? echo.text.trimEnd() : '';
+      const fresh = this.lastWaitingFor !== 'line';
+      const shows = (this.line.length > ECHO_CELLS ? this.line.slice(-ECHO_CELLS) : this.line).trimEnd();
+      // A new line begins with what is echoed (keys typed ahead of it); a
+      // line followed here that the echo contradicts is the echo's.
+      if (fresh || shows !== echoText) this.line = echoText;
+    } else if (now !== 'pause') {
+      this.line = '';
+    }
+    this.keyFollowed = false;
+    if (!this.composing) this.showLine();
+    if (now !== this.lastWaitingFor) {
+      const before = this.lastWaitingFor;
+      this.lastWaitingFor = now;
+      this.onWaitingChange(now, before);
+    }
+  }
+
+  // A tap on the map.
+  tap(clientX, clientY, double) {
+    const now = this.waitingFor();
+    if (double && now !== 'any key' && now !== 'menu') {
+      if (this.layout.zoom === null) this.layout.zoomIn(clientX, clientY);
+      else this.layout.fitWhole();
+      return;
+    }
+    if (now === 'any key') {
+      this.sendKey(' ');
+    } else if (now === 'line') {
+      if (this.touchDevice) this.answer.focus({ preventScroll: true });
+      else this.view.focus({ preventScroll: true });
+    } else if (now === 'menu') {
+      const { x, y } = this.layout.screenPoint(clientX, clientY);
+      for (const line of this.lines) {
+        const key = MENU_ENTRIES[line.text];
+        if (key && x >= line.left - 8 && x <= line.right + 8 && y >= line.top - 8 && y <= line.bottom + 8) {
+          this.sendKey(key);
+          return;
+        }
+      }
+    }
+  }
+}

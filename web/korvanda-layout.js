@@ -1,0 +1,269 @@
+// Layout and scaling. The program's 640x480 canvas is shown as it is, at a
+// whole number of device pixels per screen pixel, scaled by the browser's
+// compositor with nearest-neighbour sampling: no page script copies or
+// resamples a pixel, so a keystroke costs only the changed boxes the program
+// puts on the canvas, and every stroke keeps the same weight. Never below
+// one device pixel per screen pixel (a narrower map pans instead; the words
+// are in the panel). The map can be magnified by pinching, dragging, the +,
+// - and Fit buttons and a double tap, and the panel of words sits beside the
+// map or under it, in the visual viewport (what a phone's keyboard leaves).
+
+const PANEL_BESIDE_MIN = 280;   // CSS px of panel beside the map
+const PANEL_BELOW_MIN = 230;    // CSS px under the map: question, answer and keys
+const GAP = 8;
+const TAP_SLOP = 10;            // CSS px a tap may move
+const DOUBLE_TAP_MS = 350;
+
+export class Layout {
+  constructor({ page, view, screen, panel, stats, onTap }) {
+    Object.assign(this, { page, view, screen, panel, stats, onTap });
+    this.fitZoom = 1;
+    this.zoom = null;      // device px per screen px; null while fitted
+    this.panX = 0;         // the canvas's offset in the view, CSS px
+    this.panY = 0;
+    this.pointers = new Map();
+    this.gesture = null;
+    this.lastTap = null;
+    this.full = false;     // the panel alone, at full width (end page, failures)
+
+    window.addEventListener('resize', () => this.fit());
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', () => this.fit());
+      window.visualViewport.addEventListener('scroll', () => this.fit());
+    }
+    // A change of device pixel ratio (browser zoom, another monitor).
+    this.watchRatio();
+    view.addEventListener('pointerdown', (event) => this.pointerDown(event));
+    view.addEventListener('pointermove', (event) => this.pointerMove(event));
+    view.addEventListener('pointerup', (event) => this.pointerUp(event));
+    view.addEventListener('pointercancel', (event) => this.pointerUp(event, true));
+    view.addEventListener('wheel', (event) => this.wheel(event), { passive: false });
+  }
+
+  watchRatio() {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    const changed = () => {
+      query.removeEventListener('change', changed);
+      this.fit();
+      this.watchRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+
+  visibleArea() {
+    const vv = window.visualViewport;
+    if (vv) return { width: vv.width, height: vv.height, left: vv.offsetLeft, top: vv.offsetTop };
+    return { width: window.innerWidth, height: window.innerHeight, left: 0, top: 0 };
+  }
+
+  showPanelOnly(full) {
+    this.full = full;
+    this.fit();
+  }
+
+  // Places the map and the panel in what can be seen.
+  fit() {
+    const area = this.visibleArea();
+    const style = this.page.style;
+    style.left = `${area.left}px`;
+    style.top = `${area.top}px`;
+    style.width = `${area.width}px`;
+    style.height = `${area.height}px`;
+    const padding = getComputedStyle(this.page);
+    const inner = {
+      left: parseFloat(padding.paddingLeft) || 0,
+      top: parseFloat(padding.paddingTop) || 0,
+    };
+    inner.width = area.width - inner.left - (parseFloat(padding.paddingRight) || 0);
+    inner.height = area.height - inner.top - (parseFloat(padding.paddingBottom) || 0);
+    const ratio = window.devicePixelRatio || 1;
+    const panel = this.panel.style;
+
+    if (this.full) {
+      this.view.hidden = true;
+      Object.assign(panel, { left: `${inner.left}px`, top: `${inner.top}px`, width: `${inner.width}px`,
+        height: `${inner.height}px` });
+      this.stats.layout = 'panel';
+      return;
+    }
+    this.view.hidden = false;
+    const factorFor = (width, height) => Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
+    // Beside, on a screen wider than tall with room for a panel; else below.
+    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.28) - GAP;
+    const beside = inner.width > inner.height * 1.15 && besideWidth * ratio >= 640;
+    let viewWidth;
+    let viewHeight;
+    if (beside) {
+      const factor = factorFor(besideWidth, inner.height);
+      viewWidth = Math.min(besideWidth, 640 * factor / ratio);
+      viewHeight = Math.min(inner.height, 480 * factor / ratio);
+      this.fitZoom = factor;
+    } else {
+      viewWidth = inner.width;
+      const room = Math.max(120, inner.height - PANEL_BELOW_MIN);
+      const factor = factorFor(viewWidth, Math.min(room, viewWidth * 0.75));
+      this.fitZoom = factor;
+      viewHeight = Math.min(room, Math.max(480 * factor / ratio, Math.min(room, viewWidth * 0.75)));
+      viewHeight = Math.min(viewHeight, Math.ceil(480 * factor / ratio));
+    }
+    viewWidth = Math.floor(viewWidth);
+    viewHeight = Math.floor(viewHeight);
+    this.stats.layout = beside ? 'beside' : 'below';
+    this.stats.fitZoom = this.fitZoom;
+    // Whole device pixels for the view's corner, so the canvas's pixels
+    // fall on the device's.
+    const snap = (value) => Math.round(value * ratio) / ratio;
+    const view = this.view.style;
+    const left = snap(inner.left);
+    const top = snap(inner.top);
+    Object.assign(view, { left: `${left}px`, top: `${top}px`, width: `${viewWidth}px`, height: `${viewHeight}px` });
+    if (beside) {
+      Object.assign(panel, { left: `${left + viewWidth + GAP}px`, top: `${inner.top}px`,
+        width: `${inner.width - viewWidth - GAP}px`, height: `${inner.height}px` });
+    } else {
+      Object.assign(panel, { left: `${inner.left}px`, top: `${top + viewHeight + 4}px`, width: `${inner.width}px`,
+        height: `${inner.height - viewHeight - 4}px` });
+    }
+    this.page.classList.toggle('beside', beside);
+    this.page.classList.toggle('tight', !beside && inner.height - viewHeight < 330);
+    this.viewWidth = viewWidth;
+    this.viewHeight = viewHeight;
+    if (this.zoom !== null && this.zoom <= this.fitZoom) this.zoom = null;
+    this.place();
+  }
+
+  currentZoom() {
+    return this.zoom === null ? this.fitZoom : this.zoom;
+  }
+
+  maxZoom() {
+    return Math.max(4, this.fitZoom + 2);
+  }
+
+  // Sizes and moves the canvas: centred where it is smaller than the view,
+  // kept over it where larger.
+  place() {
+    const ratio = window.devicePixelRatio || 1;
+    const zoom = this.currentZoom();
+    const width = 640 * zoom / ratio;
+    const height = 480 * zoom / ratio;
+    const clamp = (pan, size, room) => (size <= room ? (room - size) / 2 : Math.min(0, Math.max(room - size, pan)));
+    this.panX = clamp(this.panX, width, this.viewWidth);
+    this.panY = clamp(this.panY, height, this.viewHeight);
+    const rect = this.view.getBoundingClientRect();
+    const align = (corner, pan) => Math.round((corner + pan) * ratio) / ratio - corner;
+    const x = align(rect.left + this.view.clientLeft, this.panX);
+    const y = align(rect.top + this.view.clientTop, this.panY);
+    const style = this.screen.style;
+    style.width = `${width}px`;
+    style.height = `${height}px`;
+    style.transform = `translate(${x}px, ${y}px)`;
+    this.stats.zoom = zoom;
+    this.stats.fitted = this.zoom === null;
+    this.view.classList.toggle('pannable', width > this.viewWidth + 0.5 || height > this.viewHeight + 0.5);
+  }
+
+  // Zooms to `zoom` device px per screen px, keeping the screen point under
+  // (clientX, clientY) where it is (the view's centre by default).
+  zoomTo(zoom, clientX, clientY) {
+    const rect = this.view.getBoundingClientRect();
+    const anchorX = clientX === undefined ? rect.left + this.viewWidth / 2 : clientX;
+    const anchorY = clientY === undefined ? rect.top + this.viewHeight / 2 : clientY;
+    const before = this.currentZoom();
+    const next = Math.min(this.maxZoom(), Math.max(this.fitZoom, zoom));
+    const scale = next / before;
+    this.panX = anchorX - rect.left - (anchorX - rect.left - this.panX) * scale;
+    this.panY = anchorY - rect.top - (anchorY - rect.top - this.panY) * scale;
+    this.zoom = next <= this.fitZoom && Number.isInteger(next) ? null : next;
+    this.place();
+  }
+
+  zoomIn(clientX, clientY) {
+    this.zoomTo(Math.floor(this.currentZoom()) + 1, clientX, clientY);
+  }
+
+  zoomOut() {
+    this.zoomTo(Math.ceil(this.currentZoom()) - 1);
+  }
+
+  fitWhole() {
+    this.zoom = null;
+    this.place();
+  }
+
+  // A point of the page in the screen's own pixels.
+  screenPoint(clientX, clientY) {
+    const rect = this.screen.getBoundingClientRect();
+    return { x: (clientX - rect.left) * 640 / rect.width, y: (clientY - rect.top) * 480 / rect.height };
+  }
+
+  pointerDown(event) {
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
+    this.pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    try {
+      this.view.setPointerCapture(event.pointerId);
+    } catch {
+      // not a pointer that can be captured
+    }
+    if (this.pointers.size === 1) {
+      this.gesture = { kind: 'press', startX: event.clientX, startY: event.clientY, panX: this.panX, panY: this.panY,
+        at: event.timeStamp };
+    } else if (this.pointers.size === 2) {
+      const [a, b] = [...this.pointers.values()];
+      this.gesture = { kind: 'pinch', distance: Math.hypot(a.x - b.x, a.y - b.y) || 1, zoom: this.currentZoom() };
+    }
+  }
+
+  pointerMove(event) {
+    const pointer = this.pointers.get(event.pointerId);
+    if (!pointer || !this.gesture) return;
+    pointer.x = event.clientX;
+    pointer.y = event.clientY;
+    const gesture = this.gesture;
+    if (gesture.kind === 'pinch' && this.pointers.size >= 2) {
+      const [a, b] = [...this.pointers.values()];
+      const distance = Math.hypot(a.x - b.x, a.y - b.y);
+      this.zoomTo(gesture.zoom * distance / gesture.distance, (a.x + b.x) / 2, (a.y + b.y) / 2);
+      return;
+    }
+    const dx = event.clientX - gesture.startX;
+    const dy = event.clientY - gesture.startY;
+    if (gesture.kind === 'press' && Math.hypot(dx, dy) > TAP_SLOP) gesture.kind = 'drag';
+    if (gesture.kind === 'drag') {
+      this.panX = gesture.panX + dx;
+      this.panY = gesture.panY + dy;
+      this.place();
+    }
+  }
+
+  pointerUp(event, cancelled = false) {
+    if (!this.pointers.delete(event.pointerId)) return;
+    const gesture = this.gesture;
+    if (!gesture) return;
+    if (gesture.kind === 'pinch') {
+      if (this.pointers.size === 0) {
+        // Settles on a whole factor: sharp, every stroke alike.
+        this.zoomTo(Math.round(this.currentZoom()));
+        this.gesture = null;
+      }
+      return;
+    }
+    this.gesture = null;
+    if (cancelled || gesture.kind !== 'press') return;
+    const last = this.lastTap;
+    const double = last !== null && event.timeStamp - last.at < DOUBLE_TAP_MS &&
+      Math.hypot(event.clientX - last.x, event.clientY - last.y) < 30;
+    this.lastTap = double ? null : { at: event.timeStamp, x: event.clientX, y: event.clientY };
+    this.onTap(event.clientX, event.clientY, double);
+  }
+
+  // A trackpad's pinch arrives as a wheel with Ctrl: the map's, not the page's.
+  wheel(event) {
+    if (!event.ctrlKey) return;
+    event.preventDefault();
+    this.zoomTo(this.currentZoom() * Math.exp(-event.deltaY / 200), event.clientX, event.clientY);
+    clearTimeout(this.wheelSettle);
+    this.wheelSettle = setTimeout(() => this.zoomTo(Math.round(this.currentZoom())), 250);
+  }
+}

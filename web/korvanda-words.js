@@ -1,0 +1,153 @@
+// What the screen says, as page text and for screen readers. The program's
+// backend reports the lines its screen shows ("left top right bottom<TAB>
+// text" a line); the panel shows them at a reading size (the list of names
+// in a scrollable column), and the live region says, once, what a sighted
+// player sees change: a new block of instructions, the verdict, the score,
+// the key prompt. Never the typed line (the field speaks typing) and never
+// a line that has left the screen. In name mode the program also tells the
+// page a short description of the highlighted waterway, said with the
+// question and shown behind the Hint button.
+
+// Where the typed line's echo starts on the screen.
+export const ECHO_LEFT = 248;
+export const ECHO_TOP = 368;
+export const ANY_KEY_LINES = ['Press any key to continue.', 'PRESS A KEY TO RETURN TO MAP'];
+export const MENU_ENTRIES = { '(1) FIND A WATERWAY': '1', '(2) NAME THE WATERWAY': '2' };
+const LIST_LINES = 12;  // more lines than this: the list of names
+
+export function parseScreenText(text) {
+  return text.split('\n').filter(Boolean).map((entry) => {
+    const tab = entry.indexOf('\t');
+    const [left, top, right, bottom] = entry.slice(0, tab).split(' ').map(Number);
+    return { left, top, right, bottom, text: entry.slice(tab + 1) };
+  });
+}
+
+export const isEcho = (line) => line.top === ECHO_TOP && line.left === ECHO_LEFT;
+const key = (line) => `${line.left} ${line.top} ${line.text}`;
+const readingOrder = (a, b) => a.top - b.top || a.left - b.left;
+
+function kindOf(line) {
+  if (ANY_KEY_LINES.includes(line.text)) return 'prompt';
+  if (/^SCORE = /.test(line.text)) return 'score';
+  if (/^(CORRECT|WRONG)/.test(line.text)) return 'verdict';
+  return 'line';
+}
+
+export class Words {
+  constructor({ words, said, hintButton, hintText, stats }) {
+    Object.assign(this, { words, said, hintButton, hintText, stats });
+    this.seen = new Set();      // the lines of the last report
+    this.shownKey = null;
+    this.saying = [];           // the lines the live region holds
+    this.pending = [];
+    this.description = '';
+    this.describedNew = false;
+    this.flushQueued = false;
+    this.stats.said = [];
+    hintButton.addEventListener('click', () => {
+      const open = hintText.hidden;
+      hintText.hidden = !open;
+      hintButton.setAttribute('aria-expanded', String(open));
+    });
+  }
+
+  update(lines) {
+    this.lines = lines;
+    const words = lines.filter((line) => !isEcho(line) && line.text.trim());
+    this.show(words);
+    const seen = new Set(words.map(key));
+    for (const line of words) if (!this.seen.has(key(line))) this.pending.push(line);
+    this.seen = seen;
+    // What the region holds has left the screen: it holds nothing.
+    if (this.saying.length && this.saying.every((line) => !seen.has(key(line)))) {
+      this.saying = [];
+      this.said.textContent = '';
+    }
+    this.queueFlush();
+  }
+
+  // Name mode's description of the highlighted waterway ('' once its
+  // question has left the screen).
+  describe(text) {
+    const description = String(text || '');
+    if (description === this.description) return;
+    this.description = description;
+    this.describedNew = description !== '';
+    this.hintText.textContent = description ? `The highlighted waterway: ${description}.` : '';
+    this.hintButton.hidden = !description;
+    if (!description) {
+      this.hintText.hidden = true;
+      this.hintButton.setAttribute('aria-expanded', 'false');
+    }
+    this.queueFlush();
+  }
+
+  show(words) {
+    const shownKey = words.map(key).join('\n');
+    if (shownKey === this.shownKey) return;
+    this.shownKey = shownKey;
+    const box = this.words;
+    box.textContent = '';
+    const list = words.length > LIST_LINES;
+    box.classList.toggle('list', list);
+    if (list) {
+      // The names in the order they are drawn, column by column.
+      const names = document.createElement('ul');
+      for (const line of words) {
+        if (ANY_KEY_LINES.includes(line.text)) continue;
+        const item = document.createElement('li');
+        item.textContent = line.text;
+        names.appendChild(item);
+      }
+      box.appendChild(names);
+    }
+    for (const line of [...words].sort(readingOrder)) {
+      if (list && !ANY_KEY_LINES.includes(line.text)) continue;
+      const paragraph = document.createElement('p');
+      paragraph.className = kindOf(line);
+      paragraph.textContent = line.text;
+      box.appendChild(paragraph);
+    }
+    box.scrollTop = 0;
+  }
+
+  // Once the program has run on to its wait: one message for all that is new.
+  queueFlush() {
+    if (this.flushQueued) return;
+    this.flushQueued = true;
+    Promise.resolve().then(() => {
+      this.flushQueued = false;
+      this.flush();
+    });
+  }
+
+  flush() {
+    const fresh = this.pending.filter((line) => this.seen.has(key(line)));
+    this.pending = [];
+    if (!fresh.length && !this.describedNew) return;
+    let parts;
+    if (fresh.length > LIST_LINES) {
+      // The list is read from the panel; the region says what it is.
+      const prompt = fresh.filter((line) => ANY_KEY_LINES.includes(line.text));
+      parts = [`The list of the ${fresh.length - prompt.length} waterways, in the panel.`, ...prompt.map((l) => l.text)];
+    } else {
+      parts = [...fresh].sort(readingOrder).map((line) => line.text);
+    }
+    if (this.describedNew) {
+      parts.push(`The highlighted waterway: ${this.description}.`);
+      this.describedNew = false;
+    }
+    const message = document.createElement('p');
+    message.textContent = parts.join(' ');
+    this.said.textContent = '';
+    this.said.appendChild(message);
+    this.saying = fresh.length ? fresh : this.saying;
+    this.stats.said.push(message.textContent);
+  }
+
+  clear() {
+    this.update([]);
+    this.describe('');
+  }
+}
