@@ -155,10 +155,10 @@ export class Layout {
     const align = (corner, pan) => Math.round((corner + pan) * ratio) / ratio - corner;
     const x = align(rect.left + this.view.clientLeft, this.panX);
     const y = align(rect.top + this.view.clientTop, this.panY);
-    const style = this.screen.style;
-    style.width = `${width}px`;
-    style.height = `${height}px`;
-    style.transform = `translate(${x}px, ${y}px)`;
+    // Sized by a scale, not a CSS width: layout keeps sizes in 64ths of a
+    // pixel, which cannot hold 640 device pixels at most ratios (213.33 CSS
+    // px at 3), and a hair less than a whole factor drops a column.
+    this.screen.style.transform = `translate(${x}px, ${y}px) scale(${zoom / ratio})`;
     this.stats.zoom = zoom;
     this.stats.fitted = this.zoom === null;
     this.view.classList.toggle('pannable', width > this.viewWidth + 0.5 || height > this.viewHeight + 0.5);

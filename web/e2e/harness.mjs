@@ -313,9 +313,15 @@ export function onePixelStrokes(rgb) {
 // screen's pixel (x, y) covers device pixels [left + x * scale, left +
 // (x + 1) * scale) across and likewise down: a device pixel wholly inside
 // that square, of the stroke's own colour.
-export function fullyLitStrokes(shot, screen, { left, top, scale }) {
+export function fullyLitStrokes(shot, screen, place) {
   const strokes = onePixelStrokes(screen);
   const EDGE = 0.02;  // layout rounding
+  // Layout keeps sizes in 64ths of a CSS pixel: a canvas a hair off a whole
+  // factor or a device pixel is drawn on them, as the compositor snaps it.
+  const snap = (value, within) => (Math.abs(value - Math.round(value)) < within ? Math.round(value) : value);
+  const scale = snap(place.scale, 0.005);
+  const left = snap(place.left, 0.05);
+  const top = snap(place.top, 0.05);
   let lit = 0;
   for (const [x, y] of strokes) {
     const s = (y * WIDTH + x) * 3;

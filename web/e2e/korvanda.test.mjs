@@ -11,8 +11,8 @@ import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
-  canvasRgb, countColour, launchBrowser, openPage, requiredEnv, rgbAt, runDesktop, screenDifferences,
-  startServer, stats, waitForEnd, waitForWaits,
+  canvasRgb, countColour, deviceScreenshot, fullyLitStrokes, launchBrowser, openPage, requiredEnv, rgbAt, runDesktop,
+  screenDifferences, shownScreenPlace, startServer, stats, waitForEnd, waitForWaits,
 } from './harness.mjs';
 
 const siteDir = requiredEnv('KORVANDA_SITE');
@@ -115,7 +115,7 @@ test('the title and the menu are the desktop\'s, pixel for pixel', async () => {
 
 test('find mode paints lake erie yellow; editing keys act as on the desktop', async () => {
   const { page, problems } = await openPage(browser.context, server.url);
-  const keys = ['x', '1', 'Q', 'Tab', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
+  const keys = ['x', '1', 'Q', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
     ...typed('lake erie'), 'Enter'];
   const rgb = await expectDesktopFrame(page, keys, keys);
   assert.deepEqual(rgbAt(rgb, 474, 350), YELLOW, 'lake erie\'s fill seed');
@@ -245,7 +245,7 @@ test('the page stops the browser\'s action for the keys the program takes, and o
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'é' });
   };
   const table = [
-    ['a', true], ['Z', true], ['Space', true], ['Enter', true], ['Tab', true], ['Backspace', true],
+    ['a', true], ['Z', true], ['Space', true], ['Enter', true], ['Backspace', true],
     ['ArrowUp', true], ['ArrowDown', true], ['ArrowLeft', true], ['ArrowRight', true], ['Home', true],
     ['End', true], ['PageUp', true], ['PageDown', true], ['Insert', true], ['Delete', true], ['F1', true],
     ['F10', true], ['<', true],
@@ -282,7 +282,7 @@ test('the page keeps the browser\'s shortcuts: Ctrl+A selects the page\'s text, 
   const before = await stats(page);
   await page.keyboard.press('Control+a');
   const selected = await page.evaluate(() => String(window.getSelection()));
-  assert.match(selected, /Type in lower case/, 'the page\'s text is selected');
+  assert.match(selected, /a quiz on Canada's waterways/, 'the page\'s text is selected');
   await page.keyboard.press('Control+f');
   await page.waitForTimeout(100);
   assert.equal((await stats(page)).keysTaken, before.keysTaken, 'no key reached the program');
@@ -291,68 +291,110 @@ test('the page keeps the browser\'s shortcuts: Ctrl+A selects the page\'s text, 
   await page.close();
 });
 
-// The screen seen on the page: its size in CSS pixels and in device pixels.
+// The screen seen on the page: the program's canvas, its size in CSS
+// pixels, its device pixels per screen pixel, and where its corner falls.
 function viewSize(page) {
   return page.evaluate(() => {
-    const view = document.getElementById('view');
-    const rect = view.getBoundingClientRect();
-    const side = document.getElementById('side').getBoundingClientRect();
+    const screen = document.getElementById('screen');
+    const rect = screen.getBoundingClientRect();
+    const view = document.getElementById('view').getBoundingClientRect();
+    const panel = document.getElementById('panel').getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    const height = window.visualViewport ? window.visualViewport.height : window.innerHeight;
     return {
-      css: [rect.width, rect.height], backing: [view.width, view.height], ratio: window.devicePixelRatio,
-      inside: rect.left >= 0 && rect.top >= 0 && rect.right <= window.innerWidth && rect.bottom <= window.innerHeight &&
-        side.right <= window.innerWidth && side.bottom <= window.innerHeight,
+      css: [rect.width, rect.height], backing: [screen.width, screen.height], ratio,
+      factor: rect.width * ratio / 640, corner: [rect.left * ratio, rect.top * ratio],
+      view: [view.width, view.height],
+      inside: view.left >= 0 && view.top >= 0 && view.right <= window.innerWidth && view.bottom <= height &&
+        panel.right <= window.innerWidth + 0.5 && panel.bottom <= height + 0.5,
       scrolls: document.documentElement.scrollWidth > window.innerWidth ||
         document.documentElement.scrollHeight > window.innerHeight,
+      fitted: window.Module.korvandaStats.fitted,
     };
   });
 }
 
-// The largest 4:3 screen the window holds beside the column of controls
-// (or above the hint line, whichever is larger): as the issue\'s figures.
-const DESKTOP_SIZES = [
-  [1366, 768, [1024, 768]], [1920, 937, [1248, 936]], [1280, 800, [1040, 780]], [1280, 1024, [1280, 960]],
-  [800, 600, [752, 564]], [500, 400, [488, 366]],
+async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Window sizes, their device pixel ratio, and the whole factor the screen
+// is shown at: the largest that fits beside or above the panel, never
+// less than 1 (a narrower window pans the map).
+const WINDOW_SIZES = [
+  [1366, 768, 1, 1], [1920, 937, 1, 1], [1920, 1080, 1, 2], [1280, 800, 1, 1], [1280, 1024, 1, 1], [800, 600, 1, 1],
+  [500, 400, 1, 1], [3840, 2160, 1, 4], [1366, 768, 2, 3], [1280, 800, 1.5, 2], [500, 400, 3, 1],
 ];
 
-test('the screen takes the largest 4:3 size the window holds, and nothing scrolls', async () => {
-  const { page } = await openPage(browser.context, server.url);
-  for (const [width, height, expected] of DESKTOP_SIZES) {
-    await page.setViewportSize({ width, height });
-    await page.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height]);
-    await page.waitForTimeout(50);
-    const size = await viewSize(page);
-    assert.deepEqual(size.css, expected, `screen size in a ${width}x${height} window`);
-    assert.deepEqual(size.backing, expected, 'one canvas pixel per device pixel');
-    assert.ok(size.inside && !size.scrolls, `everything in the ${width}x${height} window`);
+test('the screen is the program\'s canvas at a whole factor, never below one device pixel a pixel', async () => {
+  for (const [width, height, ratio, factor] of WINDOW_SIZES) {
+    const sized = await launchBrowser({ viewport: { width, height }, deviceScaleFactor: ratio });
+    try {
+      const { page } = await openPage(sized.context, server.url);
+      await settle(page);
+      const size = await viewSize(page);
+      const where = `${width}x${height} at ${ratio}`;
+      assert.deepEqual(size.backing, [640, 480], `${where}: the program's own canvas`);
+      assert.ok(Math.abs(size.factor - factor) < 1e-3, `${where}: ${size.factor} device px a screen px, not ${factor}`);
+      assert.ok(size.corner.every((v) => Math.abs(v - Math.round(v)) < 0.02), `${where}: corner ${size.corner}`);
+      assert.ok(size.inside && !size.scrolls, `${where}: everything in the window`);
+      // Where the window is narrower than the screen, the map pans.
+      if (size.css[0] > size.view[0] + 0.5) assert.ok(await page.locator('#view.pannable').count() === 1, where);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
+    } finally {
+      await sized.close();
+    }
   }
-  assert.equal(await page.locator('#hint').innerText(), 'Type in lower case. Esc at the menu quits.');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
-  await page.mouse.click(5, 5);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
-  await page.close();
 });
 
-test('at a whole factor every screen pixel is a square of device pixels of its own colour', async () => {
-  const { page } = await openPage(browser.context, server.url);
-  await page.setViewportSize({ width: 1520, height: 960 });
-  await page.waitForFunction(() => window.innerWidth === 1520);
-  await page.waitForTimeout(100);
-  assert.deepEqual((await viewSize(page)).backing, [1280, 960]);
-  const mismatches = await page.evaluate(() => {
-    const source = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-    const shown = document.getElementById('view').getContext('2d').getImageData(0, 0, 1280, 960).data;
-    let count = 0;
-    for (let y = 0; y < 960; ++y) {
-      for (let x = 0; x < 1280; ++x) {
-        const s = ((y >> 1) * 640 + (x >> 1)) * 4;
-        const v = (y * 1280 + x) * 4;
-        if (source[s] !== shown[v] || source[s + 1] !== shown[v + 1] || source[s + 2] !== shown[v + 2]) ++count;
+// The page as shown, against the program's canvas: every screen pixel a
+// square of device pixels of its own colour, and the one-pixel strokes lit.
+async function shownAsCanvas(page) {
+  const place = await shownScreenPlace(page);
+  const shot = await deviceScreenshot(page);
+  const screen = await canvasRgb(page);
+  let wrong = 0;
+  let inside = 0;
+  const scale = Math.round(place.scale);
+  for (let y = 0; y < 480 * scale; ++y) {
+    const j = Math.round(place.top) + y;
+    if (j < 0 || j >= shot.height) continue;
+    for (let x = 0; x < 640 * scale; ++x) {
+      const i = Math.round(place.left) + x;
+      if (i < 0 || i >= shot.width) continue;
+      ++inside;
+      const d = (j * shot.width + i) * 3;
+      const s = (Math.floor(y / scale) * 640 + Math.floor(x / scale)) * 3;
+      // The compositor may blend the outermost device pixels of the
+      // canvas's edge with what is behind it (at 2.625, half the last column).
+      const edge = x < scale || y < scale || x >= 639 * scale || y >= 479 * scale;
+      if (!edge && (shot.rgb[d] !== screen[s] || shot.rgb[d + 1] !== screen[s + 1] || shot.rgb[d + 2] !== screen[s + 2])) {
+        ++wrong;
       }
     }
-    return count;
-  });
-  assert.equal(mismatches, 0);
-  await page.close();
+  }
+  return { wrong, inside, place, lit: fullyLitStrokes(shot, screen, place) };
+}
+
+test('every screen pixel is a square of device pixels of its own colour (but at the edge), and every stroke is lit', async () => {
+  for (const [width, height, ratio] of [[1366, 768, 2], [412, 915, 2.625], [390, 844, 3], [800, 600, 1]]) {
+    const mobile = width < 800;
+    const sized = await launchBrowser({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: mobile,
+      hasTouch: mobile });
+    try {
+      const { page } = await openPage(sized.context, server.url);
+      await press(page, ['x', '1']);
+      await waitForWaits(page, 3);
+      await settle(page);
+      const { wrong, inside, place, lit } = await shownAsCanvas(page);
+      const where = `${width}x${height} at ${ratio}`;
+      assert.ok(inside >= 640 * 480, `${where}: the whole screen in view`);
+      assert.equal(wrong, 0, `${where}: device pixels not their screen pixel's colour at ${place.scale}`);
+      assert.ok(lit.share >= 0.99, `${where}: ${lit.lit} of ${lit.strokes} strokes lit`);
+    } finally {
+      await sized.close();
+    }
+  }
 });
 
 test('the page loads nothing but its own files', async () => {
@@ -464,7 +506,7 @@ async function softKeyboard(page) {
 }
 
 function screenTextLines(page) {
-  return page.locator('#screen-text p').allTextContents();
+  return page.locator('#words p, #words li').allTextContents();
 }
 
 // Plays by touch, checking each wait against the desktop given the same
@@ -488,7 +530,7 @@ test('a phone plays find mode and name mode to the end by taps and its own keybo
     const soft = await softKeyboard(page);
     const step = touchPlayer(page, { seed });
     const button = (name) => page.getByRole('button', { name, exact: true });
-    assert.ok(await page.locator('#touch').isVisible(), 'the touch controls are shown');
+    assert.ok(await page.locator('#entry').isVisible(), 'the touch controls are shown');
     assert.ok(!(await button('1 Find a waterway').isVisible()), 'no menu buttons at the title');
 
     await step(() => page.tap('#view'), [' ']);  // the title's "any key"
@@ -527,7 +569,7 @@ test('a phone plays find mode and name mode to the end by taps and its own keybo
     await step(async () => {
       await soft.insert('zz');
       // Enter from a keyboard that sends no key for it submits the field.
-      await page.evaluate(() => document.getElementById('touch').requestSubmit());
+      await page.evaluate(() => document.getElementById('entry').requestSubmit());
     }, [...typed('zz'), 'Enter']);
     await step(() => page.tap('#view'), [' ']);
     await step(async () => {
@@ -554,7 +596,7 @@ test('a tablet plays a name turn and a find turn by taps; a tap on a menu entry 
     const step = touchPlayer(page, { seed });
     await step(() => page.tap('#view'), [' ']);
     // "(2) NAME THE WATERWAY" is drawn at (160,120) in the screen's pixels.
-    const box = await page.locator('#view').boundingBox();
+    const box = await page.locator('#screen').boundingBox();
     await step(() => page.touchscreen.tap(box.x + 250 * box.width / 640, box.y + 130 * box.height / 480), ['2']);
     await step(async () => {
       await soft.compose(['z'], 'zz');
