@@ -10,6 +10,7 @@
 
 const PANEL_BESIDE_MIN = 280;   // CSS px of panel beside the map
 const PANEL_BELOW_MIN = 230;    // CSS px under the map: question, answer and keys
+const PANEL_BELOW_LEAST = 110;  // ... or at least the answer's field and a line
 const GAP = 8;
 const TAP_SLOP = 10;            // CSS px a tap may move
 const DOUBLE_TAP_MS = 350;
@@ -101,7 +102,11 @@ export class Layout {
       this.fitZoom = factor;
     } else {
       viewWidth = inner.width;
-      const room = Math.max(120, inner.height - PANEL_BELOW_MIN);
+      // A smaller panel rather than a map cut short, down to the answer's field.
+      const whole = 480 / ratio;
+      const below = inner.height - PANEL_BELOW_MIN >= whole || inner.height - PANEL_BELOW_LEAST < whole
+        ? PANEL_BELOW_MIN : inner.height - Math.ceil(whole);
+      const room = Math.max(120, inner.height - below);
       const factor = factorFor(viewWidth, Math.min(room, viewWidth * 0.75));
       this.fitZoom = factor;
       viewHeight = Math.min(room, Math.max(480 * factor / ratio, Math.min(room, viewWidth * 0.75)));
