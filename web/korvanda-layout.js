@@ -16,8 +16,8 @@ const TAP_SLOP = 10;            // CSS px a tap may move
 const DOUBLE_TAP_MS = 350;
 
 export class Layout {
-  constructor({ page, view, screen, panel, stats, onTap }) {
-    Object.assign(this, { page, view, screen, panel, stats, onTap });
+  constructor({ page, view, screen, panel, zoomKeys, stats, onTap }) {
+    Object.assign(this, { page, view, screen, panel, zoomKeys, stats, onTap });
     this.fitZoom = 1;
     this.zoom = null;      // device px per screen px; null while fitted
     this.panX = 0;         // the canvas's offset in the view, CSS px
@@ -83,6 +83,7 @@ export class Layout {
 
     if (this.full) {
       this.view.hidden = true;
+      this.zoomKeys.hidden = true;
       Object.assign(panel, { left: `${inner.left}px`, top: `${inner.top}px`, width: `${inner.width}px`,
         height: `${inner.height}px` });
       this.stats.layout = 'panel';
@@ -131,9 +132,11 @@ export class Layout {
         height: `${inner.height - viewHeight - 4}px` });
     }
     this.page.classList.toggle('beside', beside);
-    this.page.classList.toggle('tight', !beside && inner.height - viewHeight < 330);
+    this.page.classList.toggle('tight', (beside ? inner.height : inner.height - viewHeight) < 330);
     this.viewWidth = viewWidth;
     this.viewHeight = viewHeight;
+    // The zoom buttons in the map's top right corner, 8 px in.
+    Object.assign(this.zoomKeys.style, { left: `${left + viewWidth - 52}px`, top: `${top + 8}px` });
     if (this.zoom !== null && this.zoom <= this.fitZoom) this.zoom = null;
     this.place();
   }

@@ -26,7 +26,7 @@ export function failureText(kind, file) {
       return `The quiz cannot start: the file ${file} could not be fetched. Check the ` +
         'network connection, then press Retry.';
     case 'dropped':
-      return `The connection was lost while the file ${file} was loading. Check the network ` +
+      return `The connection was lost part way through the file ${file}. Check the network ` +
         'connection, then press Retry.';
     default:
       return 'The quiz stopped because of an error inside it. Press Start again to play on.';

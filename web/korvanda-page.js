@@ -33,7 +33,8 @@ const touchDevice = (navigator.maxTouchPoints || 0) > 0 ||
 document.documentElement.classList.toggle('touch', touchDevice);
 
 const layout = new Layout({
-  page: elements.page, view: elements.view, screen: elements.screen, panel: elements.panel, stats,
+  page: elements.page, view: elements.view, screen: elements.screen, panel: elements.panel,
+  zoomKeys: $('zoom'), stats,
   onTap: (x, y, double) => input.tap(x, y, double),
 });
 const words = new Words({
@@ -62,6 +63,7 @@ function running() {
   if (!elements.playing.hidden) return;
   elements.loading.hidden = true;
   elements.playing.hidden = false;
+  $('zoom').hidden = false;
   layout.fit();
 }
 

@@ -623,10 +623,23 @@ test('a tablet plays a name turn and a find turn by taps; a tap on a menu entry 
   }
 });
 
-test('on a phone the whole screen and its controls stay in view, also with the keyboard up', async () => {
-  // The figures: 390x844 and 844x390, then the visible part of each with
-  // an on-screen keyboard taking its lower part.
-  for (const [options, expected] of [[PHONE, [388, 291]], [PHONE_LANDSCAPE, [520, 390]]]) {
+// Whether an element is wholly inside the visual viewport.
+function inView(page, selector) {
+  return page.evaluate((sel) => {
+    const element = document.querySelector(sel);
+    if (!element || element.offsetParent === null) return false;
+    const rect = element.getBoundingClientRect();
+    const vv = window.visualViewport;
+    const [top, bottom] = vv ? [vv.offsetTop, vv.offsetTop + vv.height] : [0, window.innerHeight];
+    return rect.height > 0 && rect.top >= top - 0.5 && rect.bottom <= bottom + 0.5 && rect.left >= -0.5 &&
+      rect.right <= window.innerWidth + 0.5;
+  }, selector);
+}
+
+test('on a phone the map, the question and the answer stay in view, also with the keyboard up', async () => {
+  // 390x844 and 844x390 at ratio 3, then with an on-screen keyboard taking
+  // the lower part of each: the map at a whole factor, never below 1.
+  for (const [options, factor] of [[PHONE, 1], [PHONE_LANDSCAPE, 2]]) {
     const phone = await launchBrowser(options);
     try {
       const { page } = await openPage(phone.context, server.url);
@@ -634,16 +647,21 @@ test('on a phone the whole screen and its controls stay in view, also with the k
       await page.getByRole('button', { name: '1 Find a waterway', exact: true }).tap();
       await page.waitForFunction(() => document.activeElement.id === 'answer');
       let size = await viewSize(page);
-      assert.deepEqual(size.css, expected);
-      assert.deepEqual(size.backing, expected.map((n) => n * 3), 'one canvas pixel per device pixel');
+      assert.ok(Math.abs(size.factor - factor) < 1e-3, `${size.factor} device px a screen px`);
       assert.ok(size.inside && !size.scrolls);
       const { width, height } = options.viewport;
       await page.setViewportSize({ width, height: Math.round(height * 0.45) });
-      await page.waitForTimeout(100);
+      await page.waitForFunction((h) => window.innerHeight === h, Math.round(height * 0.45));
+      await settle(page);
       size = await viewSize(page);
       assert.ok(size.inside && !size.scrolls, `everything in ${width}x${Math.round(height * 0.45)}`);
-      assert.ok(await page.locator('#answer').isVisible());
-      assert.equal(Math.round(size.css[0] * 3), Math.round(size.css[1] * 4), '4:3');
+      assert.ok(size.factor >= 1 - 1e-3, 'never below one device pixel a screen pixel');
+      const soft = await softKeyboard(page);
+      await soft.insert('lake');
+      assert.equal(await page.locator('#answer').inputValue(), 'lake', 'the field shows the line');
+      for (const selector of ['#answer', '#words p:last-child', '#bar button[data-key="Enter"]']) {
+        assert.ok(await inView(page, selector), `${selector} in view with the keyboard up`);
+      }
     } finally {
       await phone.close();
     }
@@ -689,7 +707,7 @@ test('a phone on its side with the keyboard up still reaches every control', asy
     await step(() => page.tap('#view'), [' ']);
     const size = await viewSize(page);
     assert.ok(size.inside && !size.scrolls, 'the screen in view');
-    assert.ok(size.css[1] >= 190, `the screen keeps the height: ${size.css}`);
+    assert.ok(Math.abs(size.factor - 1) < 1e-3, `the screen at one device pixel a pixel: ${size.factor}`);
     await step(() => page.getByRole('button', { name: '2 Name the waterway', exact: true }).tap(), ['2']);
     await step(() => page.getByRole('button', { name: 'Enter', exact: true }).tap(), ['Enter']);
   } finally {
@@ -699,32 +717,87 @@ test('a phone on its side with the keyboard up still reaches every control', asy
 
 // ---- What the screen says -------------------------------------------------
 
-test('the live region holds the menu\'s lines and then the verdict\'s', async () => {
+// Records every text the live region is handed (what a screen reader says).
+async function listenToLiveRegion(page) {
+  await page.addInitScript(() => {
+    window.spoken = [];
+    new MutationObserver(() => {
+      const region = document.getElementById('said');
+      const text = region ? region.textContent : '';
+      if (text && text !== window.lastSpoken) window.spoken.push(text);
+      window.lastSpoken = text;
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+const spokenSince = async (page, from) => (await page.evaluate(() => window.spoken)).slice(from);
+
+test('the live region says each change once: not each keystroke, nothing gone from the screen', async () => {
   const seed = seedWhoseFirstPickIs('lake erie');
-  const { page, problems } = await openPage(browser.context, `${server.url}?seed=${seed}`);
-  const region = page.locator('#screen-text');
-  assert.equal(await region.getAttribute('aria-live'), 'polite');
-  assert.deepEqual(await screenTextLines(page),
-    ['KORVANDA', 'Please use lower case letters.', 'No capital letters.', 'Press any key to continue.']);
-  await expectDesktopFrame(page, ['x'], ['x']);
-  assert.deepEqual(await screenTextLines(page),
-    ['KORVANDA', '(1) FIND A WATERWAY', '(2) NAME THE WATERWAY', 'Type 1,  2', 'Press ESC to QUIT.']);
-  const wrong = ['x', '2', ...typed('zz'), 'Enter'];
-  await expectDesktopFrame(page, wrong, wrong.slice(1), { seed });
-  assert.deepEqual(await screenTextLines(page), ['zz', 'SCORE = 0 NO. TRIED = 1', 'WRONG:The waterway is lake erie',
-    'Input is MISSPELLED or it is NOT A waterway.', 'Press any key to continue.']);
-  const atPrompt = await stats(page);
-  await press(page, ['Space']);
-  await waitForWaits(page, atPrompt.waits + 1);
-  assert.deepEqual(await screenTextLines(page), ['SCORE = 0 NO. TRIED = 1',
-    'Type the NAME of the highlighted waterway.', 'Type <list> to view the list of waterways.', 'Type END to exit']);
-  // The same start time again, and the right answer.
-  await page.reload();
+  const page = await browser.context.newPage();
+  await listenToLiveRegion(page);
+  await page.goto(`${server.url}?seed=${seed}`);
   await waitForWaits(page, 1);
-  const right = ['x', '2', ...typed('lake erie'), 'Enter'];
-  await expectDesktopFrame(page, right, right, { seed, pause: true });
-  assert.deepEqual(await screenTextLines(page), ['lake erie', 'SCORE = 1 NO. TRIED = 1', 'CORRECT']);
-  assert.deepEqual(problems, []);
+  assert.equal(await page.locator('#said').getAttribute('aria-live'), 'polite');
+  // Each step, what the region says; and each time, only lines still on screen.
+  const steps = [
+    [['x'], [/\(1\) FIND A WATERWAY.*\(2\) NAME THE WATERWAY.*Press ESC to QUIT\./]],
+    [['2'], [/Type the NAME of the highlighted waterway\..*Type END to exit/]],
+    [typed('zz'), []],
+    [['Enter'], [/^SCORE = 0 NO\. TRIED = 1 WRONG:The waterway is lake erie Input is MISSPELLED or it is NOT A waterway\. Press any key to continue\.$/]],
+    [['Space'], [/Type the NAME of the highlighted waterway/]],
+    [typed('list'), []],
+    [['Enter'], [/^The list of the 51 waterways, in the panel\. PRESS A KEY TO RETURN TO MAP$/]],
+    [['Space'], [/Type the NAME of the highlighted waterway/]],
+  ];
+  let heard = (await spokenSince(page, 0)).length;
+  assert.deepEqual(await spokenSince(page, 0), ['KORVANDA Please use lower case letters. No capital letters. ' +
+    'Press any key to continue.']);
+  const keys = [];
+  for (const [stepKeys, expected] of steps) {
+    keys.push(...stepKeys);
+    await expectDesktopFrame(page, keys, stepKeys, { seed });
+    await page.evaluate(() => Promise.resolve());
+    const said = await spokenSince(page, heard);
+    heard += said.length;
+    assert.equal(said.length, expected.length, `after ${scriptOf(stepKeys)}: ${JSON.stringify(said)}`);
+    said.forEach((text, i) => assert.match(text, expected[i]));
+    for (const text of said) assert.doesNotMatch(text, /\bzz\b|^l(i(st?)?)?$/, 'the typed line is the field\'s to speak');
+    // What the region holds is on the screen: in the panel of its words.
+    const norm = (text) => text.replace(/\s+/g, ' ').trim();
+    let rest = norm(await page.locator('#said').textContent());
+    for (const line of await screenTextLines(page)) rest = rest.replace(norm(line), '');
+    rest = rest.replace(/The list of the \d+ waterways, in the panel\./, '').replace(/The highlighted waterway: [^.]*\./, '');
+    assert.equal(rest.trim(), '', 'what the region holds is all on the screen');
+  }
+  await page.close();
+});
+
+test('name mode\'s description of the waterway is said with the question and shown behind Hint', async () => {
+  const page = await browser.context.newPage();
+  await listenToLiveRegion(page);
+  await page.goto(`${server.url}?seed=4242`);
+  await waitForWaits(page, 1);
+  await expectDesktopFrame(page, ['x', '2'], ['x', '2'], { seed: 4242 });
+  const hint = page.getByRole('button', { name: 'Hint', exact: true });
+  // The program describes the waterway itself where it can; else the page
+  // is told as the program would tell it.
+  const described = await hint.isVisible();
+  if (!described) {
+    await page.evaluate(() => window.Module.korvandaDescription('a lake between Ontario and Ohio'));
+  }
+  assert.ok(await hint.isVisible(), 'the Hint button');
+  const said = await spokenSince(page, 0);
+  assert.match(said[said.length - 1], /The highlighted waterway: [a-z]/, said.join(' | '));
+  if (described) assert.match(said[said.length - 1], /Type the NAME of the highlighted waterway.*The highlighted waterway/);
+  assert.ok(!(await page.locator('#hint-text').isVisible()));
+  await hint.click();
+  assert.ok(await page.locator('#hint-text').isVisible());
+  assert.match(await page.locator('#hint-text').innerText(), /^The highlighted waterway: [a-z]/);
+  assert.equal(await hint.getAttribute('aria-expanded'), 'true');
+  // The question leaves the screen: so does the hint.
+  await page.evaluate(() => window.Module.korvandaDescription(''));
+  assert.ok(!(await hint.isVisible()) && !(await page.locator('#hint-text').isVisible()));
   await page.close();
 });
 
@@ -770,42 +843,74 @@ test('after one visit the page starts and plays with the network off and with th
   }
 });
 
-test('a new build brings a new cache in place of the old', async () => {
+// A copy of the site, built an hour ago: the server's Last-Modified has
+// whole seconds only, and a rebuild within the same second would look
+// unchanged to it. `next(dir)` makes it the next build.
+function siteCopy() {
   const copy = mkdtempSync(join(tmpdir(), 'korvanda-site-'));
   cpSync(siteDir, copy, { recursive: true });
-  // Built an hour ago: the server's Last-Modified has whole seconds only,
-  // and a rebuild within the same second would look unchanged to it.
   const anHourAgo = new Date(Date.now() - 3600 * 1000);
   for (const name of readdirSync(copy)) utimesSync(join(copy, name), anHourAgo, anHourAgo);
-  const ownServer = await startServer(copy);
+  return {
+    dir: copy,
+    next() {
+      const script = join(copy, 'korvanda.css');
+      writeFileSync(script, `${readFileSync(script, 'utf8')}\n/* the next build */\n`);
+      return restamp(copy);
+    },
+    remove: () => rmSync(copy, { recursive: true, force: true }),
+  };
+}
+
+test('a new build takes over at the first reload while nobody has played, with a new cache', async () => {
+  const site = siteCopy();
+  const ownServer = await startServer(site.dir);
   const installed = await launchBrowser({ serviceWorkers: 'allow' });
   try {
     const { page } = await openPage(installed.context, ownServer.url);
     await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
     const oldVersion = await page.evaluate(() => window.korvandaBuild.version);
-    // The next build: another page script, and so another record.
-    const script = join(copy, 'korvanda-page.js');
-    writeFileSync(script, readFileSync(script, 'utf8') + '\n// the next build\n');
-    const newVersion = restamp(copy);
+    const newVersion = site.next();
     assert.notEqual(newVersion, oldVersion);
-    // As the browser checks on a visit: it finds the new worker.
-    const checkForUpdate = () => page.evaluate(() => navigator.serviceWorker.getRegistration()
-      .then((registration) => registration.update()).then(() => true, () => false));
-    let caches = [];
-    for (let tries = 0; tries < 150; ++tries) {
-      if (tries % 20 === 0) await checkForUpdate();
-      caches = await page.evaluate(() => window.caches.keys());
-      if (caches.length === 1 && caches[0] === `korvanda-${newVersion}`) break;
-      await page.waitForTimeout(100);
-    }
-    assert.deepEqual(caches, [`korvanda-${newVersion}`], 'the old cache is gone');
     await page.reload();
-    await waitForWaits(page, 1);
-    assert.equal(await page.evaluate(() => window.korvandaBuild.version), newVersion);
+    // The page finds the new build and reloads itself into it.
+    await page.waitForFunction((v) => window.korvandaBuild && window.korvandaBuild.version === v &&
+      window.Module.korvandaStats.state === 'key', newVersion, { timeout: 15000 });
+    assert.deepEqual(await page.evaluate(() => window.caches.keys()), [`korvanda-${newVersion}`], 'the old cache is gone');
+    // Its style sheet is the new build's.
+    assert.match(await page.evaluate(() => fetch('korvanda.css').then((r) => r.text())), /the next build/);
+    await expectDesktopFrame(page, ['x'], ['x']);
   } finally {
     await installed.close();
     ownServer.stop();
-    rmSync(copy, { recursive: true, force: true });
+    site.remove();
+  }
+});
+
+test('with the quiz under way, the page says a new version is ready and its Reload button brings it', async () => {
+  const site = siteCopy();
+  const ownServer = await startServer(site.dir);
+  const installed = await launchBrowser({ serviceWorkers: 'allow' });
+  try {
+    const { page } = await openPage(installed.context, ownServer.url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    const newVersion = site.next();
+    await press(page, ['x']);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const banner = page.getByText('A new version is ready.');
+    await banner.waitFor({ timeout: 15000 });
+    // Until then the old build plays on, from the old cache.
+    const oldVersion = await page.evaluate(() => window.korvandaBuild.version);
+    assert.notEqual(oldVersion, newVersion);
+    assert.equal((await stats(page)).state, 'key');
+    await page.getByRole('button', { name: 'Reload', exact: true }).click();
+    await page.waitForFunction((v) => window.korvandaBuild && window.korvandaBuild.version === v &&
+      window.Module.korvandaStats.state === 'key', newVersion, { timeout: 15000 });
+    assert.deepEqual(await page.evaluate(() => window.caches.keys()), [`korvanda-${newVersion}`]);
+  } finally {
+    await installed.close();
+    ownServer.stop();
+    site.remove();
   }
 });
 
@@ -876,7 +981,7 @@ test('a file of the page missing, damaged or out of reach: the page names it', a
   }
 });
 
-test('on a slow network the page says what it waits for instead of an endless Loading…', async () => {
+test('loading shows its progress; five seconds without bytes says the network is slow', async () => {
   const page = await browser.context.newPage();
   await page.clock.install();
   let release;
@@ -886,10 +991,51 @@ test('on a slow network the page says what it waits for instead of an endless Lo
     await route.abort();
   });
   await page.goto(server.url);
-  assert.equal(await page.locator('#status').innerText(), 'Loading…');
-  await page.clock.fastForward(16000);
-  assert.match(await page.locator('#status').innerText(), /^Still loading: the network seems slow/);
+  // The data package arrives; the WebAssembly does not.
+  await page.waitForFunction(() => window.Module.korvandaStats.loadedPercent > 0);
+  const progress = page.locator('#progress');
+  assert.ok(await progress.isVisible());
+  const percent = Number(await progress.getAttribute('value'));
+  assert.ok(percent > 0 && percent < 100, `${percent} %`);
+  assert.match(await page.locator('#status').innerText(), new RegExp(`^Loading the quiz: ${percent} %`));
+  // The controls wait until the quiz runs.
+  assert.ok(!(await page.locator('#answer').isVisible()) && !(await page.locator('#zoom-in').isVisible()));
+  await page.clock.fastForward(6000);
+  assert.match(await page.locator('#status').innerText(), /^The network seems slow: nothing has arrived for 5 seconds/);
   assert.equal((await stats(page)).failure, null, 'not given up on');
   release();
+  await page.close();
+});
+
+test('a connection dropped while loading says so, and Retry loads the quiz', async () => {
+  const page = await browser.context.newPage();
+  // The first time, the data package's bytes stop half way with a network error.
+  await page.addInitScript(() => {
+    const realFetch = window.fetch;
+    let drop = true;
+    window.fetch = async (input, init) => {
+      const response = await realFetch(input, init);
+      if (!drop || !String(input).endsWith('korvanda.data')) return response;
+      drop = false;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      const body = new ReadableStream({
+        start(controller) {
+          controller.enqueue(bytes.subarray(0, bytes.length >> 1));
+          setTimeout(() => controller.error(new TypeError('network error')), 10);
+        },
+      });
+      return new Response(body, { status: 200 });
+    };
+  });
+  await page.goto(server.url);
+  const { text, failure } = await failureShown(page);
+  assert.deepEqual(failure, { kind: 'dropped', file: 'korvanda.data' });
+  assert.match(text, /connection was lost part way through the file korvanda\.data/);
+  const retry = page.getByRole('button', { name: 'Retry', exact: true });
+  assert.ok(await retry.isVisible());
+  await retry.click();
+  await waitForWaits(page, 1);
+  await expectDesktopFrame(page, [], []);
+  assert.equal((await stats(page)).failure, null);
   await page.close();
 });
