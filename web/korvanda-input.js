@@ -131,8 +131,11 @@ export class Input {
       const fresh = this.lastWaitingFor !== 'line';
       const shows = (this.line.length > ECHO_CELLS ? this.line.slice(-ECHO_CELLS) : this.line).trimEnd();
       // A new line begins with what is echoed (keys typed ahead of it); a
-      // line followed here that the echo contradicts is the echo's.
-      if (fresh || shows !== echoText) this.line = echoText;
+      // line followed here that the echo contradicts is the echo's, while
+      // the echo shows all of it (once longer, the echo's cells scroll).
+      if (fresh || (shows !== echoText && this.line.length < ECHO_CELLS && echoText.length < ECHO_CELLS)) {
+        this.line = echoText;
+      }
     } else if (now !== 'pause') {
       this.line = '';
     }
