@@ -370,14 +370,19 @@ async function liveRegionTranscript() {
     const page = await device.context.newPage();
     await page.addInitScript(() => {
       window.spoken = [];
+      // What is added to a live region, or changed in it: an element added
+      // with its text counts once.
       const observer = new MutationObserver((records) => {
+        const added = new Set();
+        for (const record of records) for (const node of record.addedNodes || []) added.add(node);
         for (const record of records) {
           const target = record.target.nodeType === 1 ? record.target : record.target.parentElement;
           const region = target && target.closest('[aria-live]');
           if (!region || region.getAttribute('aria-live') === 'off') continue;
           if (record.type === 'characterData') window.spoken.push(record.target.data);
           for (const node of record.addedNodes || []) {
-            if (node.textContent.trim()) window.spoken.push(node.textContent);
+            if (added.has(record.target) || !node.textContent.trim()) continue;
+            window.spoken.push(node.textContent);
           }
         }
       });
