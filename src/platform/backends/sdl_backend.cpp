@@ -22,6 +22,7 @@
 #include "platform/full_screen.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/wait_report.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ public:
             return;
         }
         present(frame, palette);
+        reportWaitBegins(request);
         if (request.kind == WaitKind::Key) {
             bool pushed = false;
             while (!pushed) {
