@@ -81,12 +81,16 @@ start_korvanda() {
 # expect_wait KIND: the program's next wait is KIND ("key", "pause 2000"):
 # it has shown its screen and waits.
 expect_wait() {
-    local want=$1 line i
+    local want=$1 line part= i
     for ((i = 0; i < 60; i++)); do
+        # A read that times out keeps what it had read of a line: on a busy
+        # machine that can be part of one, and the rest comes next.
         if read -r -t 1 -u "$reports" line; then
+            line=$part$line
             [[ $line == "$want" ]] || fail "the program waits for '$line', expected '$want'"
             return 0
         fi
+        part+=$line
         kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended while a '$want' wait was expected: $(program_end)"
     done
     fail "no '$want' wait within 60 s"

@@ -377,6 +377,12 @@ private:
                 break;
             }
             return false;
+        case SDL_SYSWMEVENT:
+            if (windowLoss_.noteSystemEvent(event.syswm.msg)) {
+                closeScreen();
+                endProcess(0);
+            }
+            return false;
         case SDL_RENDER_TARGETS_RESET:
             render();
             return false;
