@@ -12,6 +12,7 @@ const PANEL_BESIDE_MIN = 280;   // CSS px of panel beside the map
 const PANEL_BELOW_MIN = 230;    // CSS px under the map: question, answer and keys
 const PANEL_BELOW_LEAST = 110;  // ... or at least the answer's field and a line
 const GAP = 8;
+const KEY = 44;                 // a zoom button's side; GAP between them
 const TAP_SLOP = 10;            // CSS px a tap may move
 const DOUBLE_TAP_MS = 350;
 
@@ -92,7 +93,8 @@ export class Layout {
     this.view.hidden = false;
     const factorFor = (width, height) => Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
     // Beside, on a screen wider than tall with room for a panel; else below.
-    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.28) - GAP;
+    // Beside the map, the zoom buttons stand in a column of their own.
+    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.28) - 3 * GAP - KEY;
     const beside = inner.width > inner.height * 1.15 && besideWidth * ratio >= 640;
     let viewWidth;
     let viewHeight;
@@ -112,6 +114,11 @@ export class Layout {
       this.fitZoom = factor;
       viewHeight = Math.min(room, Math.max(480 * factor / ratio, Math.min(room, viewWidth * 0.75)));
       viewHeight = Math.min(viewHeight, Math.ceil(480 * factor / ratio));
+      // No margin at the map's right for the zoom buttons: their row
+      // under it takes from the map, not from the question and answer.
+      if ((viewWidth - 640 * factor / ratio) / 2 < KEY + GAP) {
+        viewHeight = Math.min(viewHeight, Math.max(120, inner.height - below - KEY - GAP));
+      }
     }
     viewWidth = Math.floor(viewWidth);
     viewHeight = Math.floor(viewHeight);
@@ -124,19 +131,36 @@ export class Layout {
     const left = snap(inner.left);
     const top = snap(inner.top);
     Object.assign(view, { left: `${left}px`, top: `${top}px`, width: `${viewWidth}px`, height: `${viewHeight}px` });
+    // The zoom buttons: a column right of the map beside it, or in the
+    // margin the map leaves at its right under it; else a row under the map.
+    const margin = (viewWidth - 640 * this.fitZoom / ratio) / 2;
+    const zoomRow = !beside && margin < KEY + GAP;
+    this.zoomKeys.classList.toggle('row', zoomRow);
+    let zoomLeft = left + viewWidth - KEY - GAP;
+    let zoomTop = top + GAP;
+    let panelLeft = inner.left;
+    let panelTop = top + viewHeight + 4;
     if (beside) {
-      Object.assign(panel, { left: `${left + viewWidth + GAP}px`, top: `${inner.top}px`,
-        width: `${inner.width - viewWidth - GAP}px`, height: `${inner.height}px` });
+      zoomLeft = left + viewWidth + GAP;
+      zoomTop = top;
+      panelLeft = zoomLeft + KEY + 2 * GAP;
+    } else if (zoomRow) {
+      zoomLeft = inner.left + inner.width - 3 * KEY - 2 * GAP;
+      zoomTop = top + viewHeight + 4;
+      panelTop = zoomTop + KEY + GAP;
+    }
+    Object.assign(this.zoomKeys.style, { left: `${zoomLeft}px`, top: `${zoomTop}px` });
+    if (beside) {
+      Object.assign(panel, { left: `${panelLeft}px`, top: `${inner.top}px`,
+        width: `${inner.left + inner.width - panelLeft}px`, height: `${inner.height}px` });
     } else {
-      Object.assign(panel, { left: `${inner.left}px`, top: `${top + viewHeight + 4}px`, width: `${inner.width}px`,
-        height: `${inner.height - viewHeight - 4}px` });
+      Object.assign(panel, { left: `${panelLeft}px`, top: `${panelTop}px`, width: `${inner.width}px`,
+        height: `${inner.top + inner.height - panelTop}px` });
     }
     this.page.classList.toggle('beside', beside);
-    this.page.classList.toggle('tight', (beside ? inner.height : inner.height - viewHeight) < 330);
+    this.page.classList.toggle('tight', (beside ? inner.height : inner.top + inner.height - panelTop) < 330);
     this.viewWidth = viewWidth;
     this.viewHeight = viewHeight;
-    // The zoom buttons in the map's top right corner, 8 px in.
-    Object.assign(this.zoomKeys.style, { left: `${left + viewWidth - 52}px`, top: `${top + 8}px` });
     if (this.zoom !== null && this.zoom <= this.fitZoom) this.zoom = null;
     this.place();
   }

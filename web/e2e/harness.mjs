@@ -312,7 +312,8 @@ export function onePixelStrokes(rgb) {
 // a screenshot `shot` ({width, height, rgb} in device pixels) where the
 // screen's pixel (x, y) covers device pixels [left + x * scale, left +
 // (x + 1) * scale) across and likewise down: a device pixel wholly inside
-// that square, of the stroke's own colour.
+// that square, of the stroke's own colour. With `place.visible` (a box in
+// device pixels), only the strokes inside it count.
 export function fullyLitStrokes(shot, screen, place) {
   const strokes = onePixelStrokes(screen);
   const EDGE = 0.02;  // layout rounding
@@ -322,8 +323,14 @@ export function fullyLitStrokes(shot, screen, place) {
   const scale = snap(place.scale, 0.005);
   const left = snap(place.left, 0.05);
   const top = snap(place.top, 0.05);
+  // Only the strokes in the part of the page that shows the screen.
+  const [vl, vt, vr, vb] = place.visible || [-Infinity, -Infinity, Infinity, Infinity];
+  const inView = ([x, y]) => left + x * scale >= vl - EDGE && left + (x + 1) * scale <= vr + EDGE &&
+    top + y * scale >= vt - EDGE && top + (y + 1) * scale <= vb + EDGE;
+  const all = strokes.length;
+  const seen = strokes.filter(inView);
   let lit = 0;
-  for (const [x, y] of strokes) {
+  for (const [x, y] of seen) {
     const s = (y * WIDTH + x) * 3;
     const colour = [screen[s], screen[s + 1], screen[s + 2]];
     const x0 = Math.ceil(left + x * scale - EDGE);
@@ -340,7 +347,7 @@ export function fullyLitStrokes(shot, screen, place) {
     }
     if (found) ++lit;
   }
-  return { strokes: strokes.length, lit, share: strokes.length ? lit / strokes.length : 1 };
+  return { strokes: seen.length, all, seen: seen.length, lit, share: seen.length ? lit / seen.length : 1 };
 }
 
 // Where the page shows the screen, in device pixels from the window's

@@ -119,8 +119,11 @@ async function screenSizes(url) {
     try {
       const { page } = await openPage(sized.context, url);
       const size = await page.evaluate(() => {
-        const view = document.getElementById('view');
-        return `${view.clientWidth}x${view.clientHeight} CSS px (${view.width}x${view.height} device px), ` +
+        const shown = document.querySelector('canvas#view') || document.getElementById('screen');
+        const rect = shown.getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        return `${rect.width.toFixed(1)}x${rect.height.toFixed(1)} CSS px (${Math.round(rect.width * ratio)}x` +
+          `${Math.round(rect.height * ratio)} device px, ${(rect.width * ratio / 640).toFixed(3)} a screen px), ` +
           `controls ${window.Module.korvandaStats.layout}`;
       });
       console.log(`  ${label.padEnd(16)} ${size}`);
@@ -322,11 +325,23 @@ async function strokeShares() {
         await waitForWaits(page, frames[i].waits);
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         place = await shownScreenPlace(page);
-        shares.push(fullyLitStrokes(await deviceScreenshot(page), frames[i].rgb, place));
+        const shot = await deviceScreenshot(page);
+        // Where the map pans (a window narrower than the screen at one
+        // device pixel a pixel), the strokes in view.
+        const visible = await page.evaluate(() => {
+          const view = document.getElementById('view');
+          if (!view || view.tagName === 'CANVAS') return null;
+          const rect = view.getBoundingClientRect();
+          const ratio = window.devicePixelRatio;
+          return [rect.left, rect.top, rect.right, rect.bottom].map((v) => v * ratio);
+        });
+        shares.push(fullyLitStrokes(shot, frames[i].rgb, { ...place, visible }));
       }
       const strokes = shares.reduce((sum, share) => sum + share.strokes, 0);
       const lit = shares.reduce((sum, share) => sum + share.lit, 0);
-      rows.push({ width, height, ratio, scale: place.scale, share: lit / strokes, each: shares.map((s) => s.share) });
+      const seen = shares.reduce((sum, share) => sum + share.seen, 0);
+      rows.push({ width, height, ratio, scale: place.scale, share: lit / strokes, each: shares.map((s) => s.share),
+        seen: seen / shares.reduce((sum, share) => sum + share.all, 0) });
     } finally {
       await device.close();
     }
@@ -494,7 +509,8 @@ try {
     console.log('one-pixel strokes with a fully lit device pixel (title, menu, find prompt; target 99% or more):');
     for (const row of await strokeShares()) {
       console.log(`  ${`${row.width}x${row.height} at ${row.ratio}`.padEnd(20)} ${row.scale.toFixed(3)} device px ` +
-        `a screen px: ${(100 * row.share).toFixed(1)}% (${row.each.map((v) => `${(100 * v).toFixed(1)}`).join(', ')})`);
+        `a screen px: ${(100 * row.share).toFixed(1)}% (${row.each.map((v) => `${(100 * v).toFixed(1)}`).join(', ')})` +
+        `${row.seen < 1 ? `; the map pans, ${(100 * row.seen).toFixed(0)}% of the strokes in view` : ''}`);
     }
   }
   if (wanted("keys")) {
