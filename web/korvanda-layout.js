@@ -94,7 +94,7 @@ export class Layout {
     const factorFor = (width, height) => Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
     // Beside, on a screen wider than tall with room for a panel; else below.
     // Beside the map, the zoom buttons stand in a column of their own.
-    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.28) - 3 * GAP - KEY;
+    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.22) - 3 * GAP - KEY;
     const beside = inner.width > inner.height * 1.15 && besideWidth * ratio >= 640;
     let viewWidth;
     let viewHeight;
