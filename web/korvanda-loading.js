@@ -69,9 +69,11 @@ export class Loader {
     this.received = { 'korvanda.wasm': 0, 'korvanda.data': 0 };
     this.showProgress();
     this.watchForSilence(attempt);
-    const wasm = this.load('korvanda.wasm', attempt).then((bytes) => WebAssembly.compile(bytes).catch(() => {
-      throw new Problem('damaged', 'korvanda.wasm');
-    }));
+    // Compiled as it streams in, and used once its bytes are checked.
+    const wasm = this.load('korvanda.wasm', attempt).then(async (bytes) => (await this.streamed) ||
+      WebAssembly.compile(bytes).catch(() => {
+        throw new Problem('damaged', 'korvanda.wasm');
+      }));
     const data = this.load('korvanda.data', attempt);
     Promise.all([data, wasm]).then(([dataBytes, compiled]) => {
       if (attempt === this.attempt) this.runProgram(dataBytes, compiled);
@@ -178,7 +180,17 @@ export class Loader {
       this.showProgress();
       return new Uint8Array(whole);
     }
-    const reader = response.body.getReader();
+    let body = response.body;
+    if (name === 'korvanda.wasm') {
+      this.streamed = null;
+      if (typeof WebAssembly.compileStreaming === 'function' && body.tee) {
+        const [compiling, counted] = body.tee();
+        body = counted;
+        this.streamed = WebAssembly.compileStreaming(new Response(compiling,
+          { headers: { 'Content-Type': 'application/wasm' } })).catch(() => null);
+      }
+    }
+    const reader = body.getReader();
     const chunks = [];
     let length = 0;
     for (;;) {
