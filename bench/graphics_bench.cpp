@@ -26,7 +26,10 @@
 #include "platform/backends/headless_backend.h"
 #include "platform/colours.h"
 #include "platform/display_backend.h"
+#include "platform/frame_conversion.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
+#include "platform/stored_image.h"
 #include "screenkit/screenkit.h"
 
 #include <cstring>

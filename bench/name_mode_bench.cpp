@@ -20,6 +20,7 @@
 #include "platform/data_files.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "shell/quiz_state.h"
 
 namespace {

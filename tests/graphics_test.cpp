@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
+#include "platform/graphics_access.h"
+#include "platform/stored_image.h"
 #include "test_support.h"
 
 using Graphics = HeadlessScreen;

@@ -18,6 +18,7 @@
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
 #include "platform/data_files.h"
+#include "platform/graphics_access.h"
 #include "test_support.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/colours.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/random.h"
 #include "replay/replay.h"
 #include "shell/quiz_state.h"

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/graphics_access.h"
 #include "screenkit/screenkit.h"
 #include "shell/quiz_state.h"
 #include "test_support.h"

@@ -26,6 +26,7 @@
 #include "map/waterway_highlighter.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 
 namespace {
 

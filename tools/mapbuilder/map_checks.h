@@ -22,6 +22,7 @@
 #include "map/waterway_highlighter.h"
 #include "modes/name_mode.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "shell/quiz_state.h"
 
 namespace map_checks {

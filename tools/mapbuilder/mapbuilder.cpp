@@ -30,6 +30,8 @@
 #include "mapbuilder/map_checks.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
+#include "platform/stored_image.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display_backend.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 #include "platform/picture_buffers.h"
 #include "platform/process.h"

@@ -13,6 +13,7 @@
 
 #include "platform/backends/browser_keys.h"
 #include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/screen_text.h"

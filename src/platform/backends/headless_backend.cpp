@@ -6,6 +6,7 @@
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/process.h"

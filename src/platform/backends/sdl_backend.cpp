@@ -19,6 +19,7 @@
 #include "platform/backends/terminal_keys.h"
 #include "platform/backends/x11_window_loss.h"
 #include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
 #include "platform/keys.h"
 #include "platform/process.h"
