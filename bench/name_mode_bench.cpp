@@ -21,7 +21,7 @@
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
 #include "platform/graphics_access.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace {
 

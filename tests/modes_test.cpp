@@ -12,7 +12,7 @@
 #include "platform/graphics_access.h"
 #include "platform/random.h"
 #include "replay/replay.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace {
 

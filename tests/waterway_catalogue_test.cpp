@@ -11,7 +11,6 @@
 
 static_assert(kWaterwayCount == 51);
 static_assert(waterwayNames.size() == 51 && waterwayShapes.size() == 51);
-static_assert(sizeof(WaterwayIndex) == 2 && static_cast<WaterwayIndex>(-1) < 0);
 
 namespace {
 

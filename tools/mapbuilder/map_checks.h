@@ -23,7 +23,7 @@
 #include "modes/name_mode.h"
 #include "platform/graphics.h"
 #include "platform/graphics_access.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace map_checks {
 
