@@ -1,4 +1,5 @@
-// The flood fill.
+// The flood fill: 4-connected, from a seed, over every pixel that is not of
+// the border colour.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -29,7 +30,8 @@ struct FillRun {
     bool walledLeft;
 };
 
-// The fill's work stack: kept between fills, so a fill rarely allocates.
+// The fill's work stack, one per fill: it starts at 1024 runs and doubles
+// when full.
 class FillStack {
 public:
     void push(const FillRun& run) {
@@ -39,7 +41,6 @@ public:
     FillRun pop() { return runs_[--size_]; }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
-    void clear() { size_ = 0; }
 
 private:
     [[gnu::noinline]] void grow() {
@@ -250,9 +251,7 @@ void floodfill(int seedX, int seedY, int border) {
     constexpr std::uint8_t kReached = 0x80;
     constexpr std::size_t kMaxPendingRuns = 1 << 16;
     const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
-    static FillStack fillRuns;
-    FillStack& pending = fillRuns;
-    pending.clear();
+    FillStack pending;
     std::uint8_t* const base = px.data();
     const FillRows rows(borderColour, painted);
     // A run is pushed only when its next row has an open pixel over it,
