@@ -23,6 +23,7 @@
 #include "platform/full_screen.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/wait_report.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ public:
             return;
         }
         present(frame, palette);
+        reportWaitBegins(request);
         if (request.kind == WaitKind::Key) {
             bool pushed = false;
             while (!pushed) {
@@ -374,6 +376,12 @@ private:
                 break;
             default:
                 break;
+            }
+            return false;
+        case SDL_SYSWMEVENT:
+            if (windowLoss_.noteSystemEvent(event.syswm.msg)) {
+                closeScreen();
+                endProcess(0);
             }
             return false;
         case SDL_RENDER_TARGETS_RESET:

@@ -90,6 +90,16 @@ void X11WindowLossWatch::start(SDL_Window* window) {
     w.lost = false;
     w.previous = w.setErrorHandler(onXError);
     watching_ = true;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool X11WindowLossWatch::noteSystemEvent(const SDL_SysWMmsg* message) {
+    if (!watching_ || message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message->msg.x11.event;
+    Watched& w = watched();
+    if (event.type != DestroyNotify || event.xdestroywindow.window != w.window) return false;
+    w.lost = true;
+    return true;
 }
 
 void X11WindowLossWatch::stop() {
@@ -108,6 +118,7 @@ bool X11WindowLossWatch::windowLost() const { return watching_ && watched().lost
 
 void endProcessWhenX11DisplayLost() {}
 void X11WindowLossWatch::start(SDL_Window*) {}
+bool X11WindowLossWatch::noteSystemEvent(const SDL_SysWMmsg*) { return false; }
 void X11WindowLossWatch::stop() {}
 bool X11WindowLossWatch::windowLost() const { return false; }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 class X11WindowLossWatch {
 public:
@@ -29,6 +30,11 @@ public:
     // closes its connections, and closing them reports errors about the
     // window (SDL's wake-ups are sent to it).
     bool windowLost() const;
+    // Looks at a window-system event (SDL hands them over once the watch
+    // has started): true when it says the window was destroyed, which
+    // counts as lost. A destroyed window may otherwise go unnoticed while
+    // the program waits and asks nothing of it.
+    bool noteSystemEvent(const SDL_SysWMmsg* message);
 
 private:
     bool watching_ = false;
