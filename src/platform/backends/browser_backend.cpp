@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/screen_text.h"
+#include "platform/shown_frame.h"
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown
@@ -163,7 +164,16 @@ EM_JS(void, korvanda_js_clear_console, (), {
 
 namespace {
 
-constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+// The canvas's pixel for each palette entry: bytes R, G, B, A in memory, as
+// ImageData holds them.
+ArgbLookup rgbaLookupOf(const Palette& palette) {
+    ArgbLookup lookup{};
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const std::uint32_t rgb = egaColourToRgb(palette[i]);
+        lookup[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+    return lookup;
+}
 
 class BrowserDisplayBackend final : public DisplayBackend {
 public:
@@ -172,8 +182,7 @@ public:
     bool openScreen() override {
         if (!open_) open_ = korvanda_js_open(this, keyName_.data(), static_cast<int>(keyName_.size())) != 0;
         if (open_) {
-            rgba_.assign(kPixelCount, 0xFF000000u);
-            shownValid_ = false;
+            shown_.forget();
             screenText_.clear();
             tellScreenText({});
         }
@@ -264,45 +273,18 @@ private:
         toldValid_ = true;
     }
 
-    // Converts and puts only what changed since the last frame: a typed
-    // character's echo is one 8x16 cell, not the whole screen.
+    // Puts only what changed since the last frame: a typed character's
+    // echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
-        FrameBoxes boxes{};
-        int count = 0;
-        if (!shownValid_ || palette != shownPalette_) {
-            for (int i = 0; i < kPaletteSize; ++i) {
-                // Bytes R, G, B, A in memory, as ImageData holds them.
-                const std::uint32_t rgb = egaColourToRgb(palette[i]);
-                lookup_[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-            }
-            shownPalette_ = palette;
-            shownValid_ = true;
-            boxes[count++] = FrameBox{0, kScreenHeight - 1, 0, kScreenWidth - 1};
-        } else {
-            count = findChangedBoxes(frame, shown_, boxes);
-        }
-        for (int k = 0; k < count; ++k) {
-            const FrameBox& box = boxes[k];
-            const int width = box.right - box.left + 1;
-            for (int row = box.top; row <= box.bottom; ++row) {
-                const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth + box.left;
-                convertIndicesToArgb(std::span<const std::uint8_t>(frame.data() + at, width), lookup_,
-                                     rgba_.data() + at);
-                std::copy_n(frame.data() + at, width, shown_.data() + at);
-            }
-        }
+        const std::span<const FrameBox> boxes = shown_.update(frame, palette);
         // FrameBox is four ints, top, bottom, left, right, as the page reads them.
         static_assert(sizeof(FrameBox) == 4 * sizeof(int));
-        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
-                            reinterpret_cast<const int*>(boxes.data()), count, keyWait);
+        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(shown_.pixels()),
+                            reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()), keyWait);
     }
 
     bool open_ = false;
-    std::vector<std::uint32_t> rgba_;  // the canvas's pixels
-    Framebuffer shown_{};               // the frame they show, as indices
-    Palette shownPalette_{};
-    ArgbLookup lookup_{};  // palette entry to RGBA (bytes R, G, B, A)
-    bool shownValid_ = false;
+    ShownFrame shown_{rgbaLookupOf};  // the canvas's pixels
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
     KeySink* sink_ = nullptr;         // the sink of the wait in progress
     bool keyTaken_ = false;           // a key went into it
