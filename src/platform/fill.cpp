@@ -30,8 +30,9 @@ struct FillRun {
     bool walledLeft;
 };
 
-// The fill's work stack, one per fill: it starts at 1024 runs and doubles
-// when full.
+// The fill's work stack, one per fill. The first runs are held in the
+// stack object itself, which is enough for the map's largest waters, so a
+// fill takes no memory from the heap; beyond that it doubles on the heap.
 class FillStack {
 public:
     void push(const FillRun& run) {
@@ -43,18 +44,23 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    static constexpr std::size_t kHeld = 1024;
+
     [[gnu::noinline]] void grow() {
-        const std::size_t capacity = std::max<std::size_t>(1024, capacity_ * 2);
+        const std::size_t capacity = capacity_ * 2;
         // Left uninitialised: only what a fill reaches is written.
         std::unique_ptr<FillRun[]> runs(new FillRun[capacity]);
-        std::copy(runs_.get(), runs_.get() + size_, runs.get());
-        runs_ = std::move(runs);
+        std::copy(runs_, runs_ + size_, runs.get());
+        grown_ = std::move(runs);
+        runs_ = grown_.get();
         capacity_ = capacity;
     }
 
-    std::unique_ptr<FillRun[]> runs_;
+    std::array<FillRun, kHeld> held_;  // left uninitialised, as the heap's runs are
+    std::unique_ptr<FillRun[]> grown_;
+    FillRun* runs_ = held_.data();
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t capacity_ = kHeld;
 };
 
 }  // namespace
