@@ -13,3 +13,8 @@ if(TARGET korvanda-replay)
             ${CMAKE_BINARY_DIR}/data)
   set_tests_properties(broken_pipe_statuses PROPERTIES TIMEOUT 120)
 endif()
+if(TARGET korvanda)
+  add_test(NAME korvanda_command_line
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_check.sh $<TARGET_FILE:korvanda> ${PROJECT_VERSION})
+  set_tests_properties(korvanda_command_line PROPERTIES TIMEOUT 120)
+endif()
