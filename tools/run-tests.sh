@@ -26,4 +26,7 @@ if [[ -x web/run-tests.sh ]]; then
   echo "== browser edition"
   web/run-tests.sh
 fi
+echo "== Debian package: build, check, install, replay (as root; else KORVANDA_PACKAGE_NO_INSTALL=1)"
+tools/package-check.sh build
+
 echo "== all tests passed"
