@@ -17,7 +17,7 @@ expected=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ -n $expected ]] || fail "no StartupWMClass in $desktop"
 
 start_xvfb || fail "Xvfb did not start"
-(cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_VIDEO_X11_WMCLASS "$korvanda" \
+(cd "$data_dir" && tied_to_script env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_VIDEO_X11_WMCLASS "$korvanda" \
   </dev/null >"$work/stdout" 2>"$work/stderr") &
 korvanda_pid=$!
 window=
@@ -29,13 +29,7 @@ done
 class=
 [[ -n $window ]] && class=$(xprop -id "$window" WM_CLASS 2>/dev/null)
 # Stopped, and waited for, while its X server still runs.
-kill "$korvanda_pid" 2>/dev/null
-for ((i = 0; i < 50; i++)); do
-  kill -0 "$korvanda_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -KILL "$korvanda_pid" 2>/dev/null
-wait "$korvanda_pid" 2>/dev/null
+stop_and_wait "$korvanda_pid"
 korvanda_pid=
 [[ -n $window ]] || fail "no window appeared: $(head -c 300 "$work/stdout" "$work/stderr")"
 # WM_CLASS(STRING) = "instance", "class"

@@ -33,3 +33,11 @@ public:
 private:
     bool watching_ = false;
 };
+
+// A display whose server ends, or whose connection is killed (xkill), can
+// no more be used or even closed: Xlib's own handler would exit(1), the
+// status of a farewell, and the libraries still holding the connection
+// would spin at the exit. From this call on, a lost connection to SDL's X11
+// display ends the process at once with kDisplayLostStatus. Does nothing
+// unless SDL's video runs on X11.
+void endProcessWhenX11DisplayLost();
