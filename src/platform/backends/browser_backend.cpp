@@ -189,6 +189,7 @@ public:
 
     bool observesText() const override { return open_; }
     void textDrawn(const DrawnText& text) override { screenText_.noteDrawn(text); }
+    void areaPainted(const PaintedArea& area) override { screenText_.notePainted(area); }
 
     // The page's listener only runs while the program sleeps in a wait, so
     // every key it takes goes into the sink of that wait.
