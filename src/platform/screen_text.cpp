@@ -10,6 +10,8 @@ bool overlap(int aLeft, int aTop, int aRight, int aBottom, int bLeft, int bTop, 
 
 }  // namespace
 
+void announceDescription(std::string_view description) { displayBackend().describe(description); }
+
 void ScreenText::noteDrawn(const DrawnText& drawn) {
     std::vector<std::uint32_t> pixels(drawn.changedPixels.begin(), drawn.changedPixels.end());
     std::size_t drawnCount = 0;

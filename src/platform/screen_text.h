@@ -14,10 +14,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+
+// Tells the display what the screen shows only as a picture, in words (the
+// waterway name mode highlights); empty when it is no longer asked about.
+void announceDescription(std::string_view description);
 
 struct ScreenTextLine {
     int left = 0, top = 0, right = 0, bottom = 0;
