@@ -13,8 +13,10 @@ bool overlap(int aLeft, int aTop, int aRight, int aBottom, int bLeft, int bTop, 
 void announceDescription(std::string_view description) { displayBackend().describe(description); }
 
 void ScreenText::noteDrawn(const DrawnText& drawn) {
+    // A text changes each of its pixels once, so these are distinct.
     std::vector<std::uint32_t> pixels(drawn.changedPixels.begin(), drawn.changedPixels.end());
     std::size_t drawnCount = 0;
+    bool inherited = false;
     std::erase_if(pieces_, [&](const Piece& piece) {
         if (piece.consoleCell != drawn.consoleCell) return false;
         // The old box's corner, not the clipped one, says where it began.
@@ -31,6 +33,7 @@ void ScreenText::noteDrawn(const DrawnText& drawn) {
         if (asItStands) {
             pixels.insert(pixels.end(), piece.pixels.begin(), piece.pixels.end());
             drawnCount = piece.drawnCount;
+            inherited = true;
         }
         return true;
     });
@@ -40,8 +43,10 @@ void ScreenText::noteDrawn(const DrawnText& drawn) {
     if (drawn.colour == 0 || pixels.empty()) return;
     const bool blank = std::all_of(drawn.text.begin(), drawn.text.end(), [](char ch) { return ch == ' '; });
     if (blank) return;
-    std::sort(pixels.begin(), pixels.end());
-    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    if (inherited) {  // a pixel changed since may be in both
+        std::sort(pixels.begin(), pixels.end());
+        pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    }
     drawnCount = std::max(drawnCount, pixels.size());
     pieces_.push_back(Piece{drawn.left, drawn.top, drawn.right, drawn.bottom, std::string(drawn.text),
                             drawn.colour, drawn.consoleCell, std::move(pixels), drawnCount});

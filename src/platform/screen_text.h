@@ -46,7 +46,7 @@ private:
         int colour;
         bool consoleCell;
         // Those it changed to its colour and nothing has painted over since,
-        // in ascending order, and how many it changed.
+        // and how many it changed.
         std::vector<std::uint32_t> pixels;
         std::size_t drawnCount;
     };
