@@ -102,7 +102,8 @@ TEST(KeyTable, EveryKeyGivesThePcCodesOfItsStandardNames) {
         ASSERT_EQ(presses.size(), 1u) << standard.scriptName;
         EXPECT_EQ(presses[0], standard.pcCodes) << standard.scriptName;
         RecordingSink sink;
-        const bool browsers = standard.domName == "F5" || standard.domName == "F11" || standard.domName == "F12";
+        const bool browsers = standard.domName == "F5" || standard.domName == "F11" || standard.domName == "F12" ||
+                              standard.domName == "Tab";
         EXPECT_EQ(pushBrowserKey(sink, standard.domName, {}), !browsers) << standard.domName;
         EXPECT_EQ(sink.codes, browsers ? std::vector<int>{} : standard.pcCodes) << standard.domName;
     }
