@@ -102,6 +102,12 @@ void requireGraphics() {
     endProcess(255);
 }
 
+// Tells a backend that observes text what an operation painted over.
+void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached = nullptr) {
+    DisplayBackend& backend = displayBackend();
+    if (backend.observesText()) backend.areaPainted(PaintedArea{left, top, right, bottom, reached});
+}
+
 bool onScreen(int x, int y) {
     return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
@@ -263,6 +269,7 @@ void closegraph() {
 void clearviewport() {
     requireGraphics();
     state().pixels.fill(0);
+    notePainted(0, 0, kScreenWidth - 1, kScreenHeight - 1);
     state().currentX = 0;
     state().currentY = 0;
 }
@@ -313,6 +320,7 @@ void bar(int left, int top, int right, int bottom) {
     const int y1 = std::min(std::max(top, bottom), kScreenHeight - 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) state().pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>(state().fillColour);
+    if (x0 <= x1 && y0 <= y1) notePainted(x0, y0, x1, y1);
 }
 
 namespace {
@@ -567,6 +575,7 @@ void floodfill(int seedX, int seedY, int border) {
             if (x > x2) break;
         }
     }
+    notePainted(leftColumn, topRow, rightColumn, bottomRow, &px);
     for (int y = topRow; y <= bottomRow; ++y) clearMarks(base + y * kScreenWidth, leftColumn, rightColumn);
 }
 
@@ -714,6 +723,7 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int /*op*/) {
             for (int i = 0; i < count; ++i) out[byte * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
         }
     }
+    if (rows > 0) notePainted(x, y, x + width - 1, y + rows - 1);
 }
 
 std::vector<std::uint8_t> encodeStoredImage(int width, int height, std::span<const std::uint8_t> pixels) {
