@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map/waterway_catalogue.h"
+#include "map/waterway_descriptions.h"
 #include "map_fixture.h"
 #include "platform/colours.h"
 #include "platform/display_backend.h"
@@ -222,6 +223,49 @@ TEST_F(Modes, NameModeCommandsAreNeverCountedAndTheMenuResetsTheCounts) {
         EXPECT_EQ(quizState().score, c.score) << c.keys;
         EXPECT_EQ(quizState().tries, c.tries) << c.keys;
     }
+}
+
+// What a player who cannot see the map is told at each key wait: the
+// description of the waterway highlighted while its question is asked,
+// nothing once the answer is in.
+TEST_F(Modes, NameModeDescribesTheHighlightedWaterwayWhileItAsks) {
+    std::vector<std::string> told;
+    std::vector<int> asked;
+    ReplayOptions options;
+    options.seed = 7;
+    testing::internal::CaptureStdout();
+    runReplay(parseKeyScript("x2wrong\nklist\nkend\n"), options, [&](const CapturedFrame& frame) {
+        if (frame.kind != FrameKind::Key) return;
+        told.emplace_back(frame.description);
+        asked.push_back(quizState().currentWaterway);
+    });
+    testing::internal::GetCapturedStdout();
+    // Title, menu; "wrong\n" (6 waits); the verdict's prompt; "list\n" (5);
+    // the list; back in the mode, "end\n" (4); the menu.
+    ASSERT_EQ(told.size(), 20u);
+    const auto describing = [&](std::size_t wait) {
+        return std::string(waterwayDescriptions[static_cast<std::size_t>(asked[wait])]);
+    };
+    std::vector<std::string> expected = {"", ""};
+    expected.insert(expected.end(), 6, describing(2));
+    expected.push_back("");
+    expected.insert(expected.end(), 5, describing(9));
+    expected.push_back("");
+    expected.insert(expected.end(), 4, describing(9));
+    expected.push_back("");
+    EXPECT_EQ(told, expected);
+    EXPECT_NE(describing(2), describing(9));  // the seed's first two picks differ
+}
+
+TEST_F(Modes, NoDescriptionDuringAVerdictOrInFindMode) {
+    const ModeRun right = replay("x2lake erie\n", seedPicking(19));
+    const auto pauses = framesOf(right.result, FrameKind::Pause);
+    ASSERT_EQ(pauses.size(), 1u);  // CORRECT
+    EXPECT_EQ(pauses[0]->description, "");
+    EXPECT_EQ(right.result.frames[3].description, waterwayDescriptions[19]);  // typing the answer
+    const ModeRun find = replay("x1lake erie\nlist\nkend\n");
+    ASSERT_GT(find.result.frames.size(), 10u);
+    for (const ReplayFrame& frame : find.result.frames) EXPECT_EQ(frame.description, "");
 }
 
 TEST_F(Modes, NameModeAsksEveryWaterwayOverManyTurns) {

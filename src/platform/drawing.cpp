@@ -22,6 +22,11 @@ void requireGraphics() {
     endProcess(255);
 }
 
+void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached) {
+    DisplayBackend& backend = displayBackend();
+    if (backend.observesText()) backend.areaPainted(PaintedArea{left, top, right, bottom, reached});
+}
+
 void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
     auto& pixels = state().pixels;
     const auto value = static_cast<std::uint8_t>(colour & 15);
@@ -62,6 +67,7 @@ void closegraph() {
 void clearviewport() {
     requireGraphics();
     state().pixels.fill(0);
+    notePainted(0, 0, kScreenWidth - 1, kScreenHeight - 1);
     state().currentX = 0;
     state().currentY = 0;
 }
@@ -114,6 +120,7 @@ void bar(int left, int top, int right, int bottom) {
     const auto value = static_cast<std::uint8_t>(state().fillColour);
     for (int y = y0; y <= y1; ++y)
         std::memset(state().pixels.data() + y * kScreenWidth + x0, value, static_cast<std::size_t>(x1 - x0 + 1));
+    if (y0 <= y1) notePainted(x0, y0, x1, y1);
 }
 
 void setallpalette(const palettetype& palette) {

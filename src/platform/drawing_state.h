@@ -44,6 +44,9 @@ inline GraphicsState& state() { return graphicsState; }
 // program the way the old graphics layer did.
 void requireGraphics();
 
+// Tells a backend that observes text what an operation painted over.
+void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached = nullptr);
+
 inline bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 inline void plot(int x, int y, int colour) {

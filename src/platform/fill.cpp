@@ -121,11 +121,16 @@ void floodfill(int seedX, int seedY, int border) {
     const std::uint8_t borderColour = static_cast<std::uint8_t>(border & 15);
     const std::uint8_t fill = static_cast<std::uint8_t>(state().fillColour);
     if (!onScreen(seedX, seedY) || px[seedY * kScreenWidth + seedX] == borderColour) return;
+    // An observing backend is told while the marks still show what was reached.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (haveAvx2()) {
-        spanFillAvx2(px.data(), seedX, seedY, borderColour, fill);
+        const FillBox box = spanFillAvx2(px.data(), seedX, seedY, borderColour, fill);
+        notePainted(box.left, box.top, box.right, box.bottom, &px);
+        clearMarksAvx2(px.data(), box);
         return;
     }
 #endif
-    spanFill<BaselineBlocks>(px.data(), seedX, seedY, borderColour, fill);
+    const FillBox box = spanFill<BaselineBlocks>(px.data(), seedX, seedY, borderColour, fill);
+    notePainted(box.left, box.top, box.right, box.bottom, &px);
+    clearMarks<BaselineBlocks>(px.data(), box);
 }

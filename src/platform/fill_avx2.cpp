@@ -37,8 +37,11 @@ struct Avx2Blocks {
 
 }  // namespace
 
-void drawing::spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill) {
-    spanFill<Avx2Blocks>(pixels, seedX, seedY, border, fill);
+drawing::FillBox drawing::spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border,
+                                       std::uint8_t fill) {
+    return spanFill<Avx2Blocks>(pixels, seedX, seedY, border, fill);
 }
+
+void drawing::clearMarksAvx2(std::uint8_t* pixels, const FillBox& box) { clearMarks<Avx2Blocks>(pixels, box); }
 
 #endif

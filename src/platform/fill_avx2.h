@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "fill_engine.h"
+
 namespace drawing {
 
-// Fills from (seedX, seedY), which is on screen and not of the border colour.
-void spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
+// spanFill and clearMarks (fill_engine.h) over blocks of thirty-two pixels.
+FillBox spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
+void clearMarksAvx2(std::uint8_t* pixels, const FillBox& box);
 
 }  // namespace drawing

@@ -15,6 +15,15 @@
 
 #include "platform/graphics.h"
 
+namespace drawing {
+
+// The box a fill's reached pixels lie in, inclusive.
+struct FillBox {
+    int left, top, right, bottom;
+};
+
+}  // namespace drawing
+
 namespace {
 
 int lesser(int a, int b) { return a < b ? a : b; }
@@ -152,25 +161,30 @@ private:
     PixelBlock painted_;
 };
 
-// Clears the fill's marks from pixels left..right of a row, a block at a time.
+// Clears a fill's marks from the pixels of its box, a block at a time.
 template <typename Blocks>
-void clearMarks(std::uint8_t* row, int left, int right) {
+void clearMarks(std::uint8_t* const base, const drawing::FillBox& box) {
     const typename Blocks::PixelBlock lowNibbles = Blocks::splat(0x0F);
-    int x = left;
-    for (; x + Blocks::kLanes <= right + 1; x += Blocks::kLanes)
-        Blocks::storeBlock(row + x, Blocks::andBlocks(Blocks::loadBlock(row + x), lowNibbles));
-    for (; x <= right; ++x) row[x] &= 0x0F;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        std::uint8_t* const row = base + y * kScreenWidth;
+        int x = box.left;
+        for (; x + Blocks::kLanes <= box.right + 1; x += Blocks::kLanes)
+            Blocks::storeBlock(row + x, Blocks::andBlocks(Blocks::loadBlock(row + x), lowNibbles));
+        for (; x <= box.right; ++x) row[x] &= 0x0F;
+    }
 }
 
-// Fills from (seedX, seedY), which is on screen and not of the border colour.
+// Fills from (seedX, seedY), which is on screen and not of the border
+// colour, and returns the box of what it reached; the reached pixels keep
+// their marks until clearMarks.
 template <typename Blocks>
-void spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
+drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
     // Span fill: each entry is a run of pixels on a row already painted and
     // the direction of the next row to look at from it, so every pixel is
     // read only a few times. Pixels already of the fill colour must still be
     // crossed, so a reached pixel is marked by its high bit (screen colours
-    // use only the low four) until the fill is done; then the columns the
-    // fill reached are cleared of the marks. The work stack is bounded; when
+    // use only the low four) until the fill is done; then the box the fill
+    // reached is cleared of the marks. The work stack is bounded; when
     // it is full, runs are dropped and the fill stops short, keeping what it
     // painted.
     constexpr std::uint8_t kReached = 0x80;
@@ -234,7 +248,7 @@ void spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borde
             if (x > x2) break;
         }
     }
-    for (int y = topRow; y <= bottomRow; ++y) clearMarks<Blocks>(base + y * kScreenWidth, leftColumn, rightColumn);
+    return drawing::FillBox{leftColumn, topRow, rightColumn, bottomRow};
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int /*op*/) {
             for (int i = 0; i < count; ++i) out[byte * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
         }
     }
+    if (rows > 0) notePainted(x, y, x + width - 1, y + rows - 1);
 }
 
 std::vector<std::uint8_t> encodeStoredImage(int width, int height, std::span<const std::uint8_t> pixels) {

@@ -20,7 +20,8 @@ ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions&
     headless.setFrameObserver([&](const CapturedFrame& frame) {
         if (sink) sink(frame);
         if (options.keepFrames)
-            result.frames.push_back(ReplayFrame{frame.kind, frame.pauseMs, frame.virtualMs, frame.pixels, frame.palette});
+            result.frames.push_back(ReplayFrame{frame.kind, frame.pauseMs, frame.virtualMs, frame.pixels, frame.palette,
+                                                std::string(frame.description)});
     });
     installDisplayBackend(std::move(backend));
     discardQueuedKeys();

@@ -115,7 +115,7 @@ test('the title and the menu are the desktop\'s, pixel for pixel', async () => {
 
 test('find mode paints lake erie yellow; editing keys act as on the desktop', async () => {
   const { page, problems } = await openPage(browser.context, server.url);
-  const keys = ['x', '1', 'Q', 'Tab', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
+  const keys = ['x', '1', 'Q', 'ArrowLeft', 'F1', 'Backspace', 'Backspace',
     ...typed('lake erie'), 'Enter'];
   const rgb = await expectDesktopFrame(page, keys, keys);
   assert.deepEqual(rgbAt(rgb, 474, 350), YELLOW, 'lake erie\'s fill seed');
@@ -245,11 +245,13 @@ test('the page stops the browser\'s action for the keys the program takes, and o
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'é' });
   };
   const table = [
-    ['a', true], ['Z', true], ['Space', true], ['Enter', true], ['Tab', true], ['Backspace', true],
+    ['a', true], ['Z', true], ['Space', true], ['Enter', true], ['Backspace', true],
     ['ArrowUp', true], ['ArrowDown', true], ['ArrowLeft', true], ['ArrowRight', true], ['Home', true],
     ['End', true], ['PageUp', true], ['PageDown', true], ['Insert', true], ['Delete', true], ['F1', true],
     ['F10', true], ['<', true],
-    // reload, full screen, developer tools, back, tab switching, modifiers alone, non-ASCII
+    // focus moves, reload, full screen, developer tools, back, tab switching, modifiers alone,
+    // non-ASCII
+    ['Tab', false], ['Shift+Tab', false],
     ['F5', false], ['Control+r', false], ['F11', false], ['F12', false], ['Control+Shift+KeyI', false],
     ['Alt+ArrowLeft', false], ['Control+Digit1', false], ['Control+PageDown', false], ['Shift', false],
     ['CapsLock', false], ['é', false],

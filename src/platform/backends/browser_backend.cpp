@@ -157,6 +157,16 @@ EM_JS(void, korvanda_js_screen_text, (const char* text, int length), {
     hook(lines);
 });
 
+// The words for what the screen shows only as a picture (the waterway name
+// mode highlights), or "" once its question has left the screen.
+EM_JS(void, korvanda_js_description, (const char* text, int length), {
+    var hook = Module['korvandaDescription'];
+    if (!hook) return;
+    var description = "";
+    for (var i = 0; i < length; ++i) description += String.fromCharCode(HEAPU8[text + i]);
+    hook(description);
+});
+
 EM_JS(void, korvanda_js_clear_console, (), {
     if (Module['korvandaClearConsole']) Module['korvandaClearConsole']();
 });
@@ -185,6 +195,8 @@ public:
             shown_.forget();
             screenText_.clear();
             tellScreenText({});
+            description_.clear();
+            tellDescription();
         }
         return open_;
     }
@@ -195,10 +207,15 @@ public:
         open_ = false;
         screenText_.clear();
         tellScreenText({});
+        description_.clear();
+        tellDescription();
     }
 
     bool observesText() const override { return open_; }
     void textDrawn(const DrawnText& text) override { screenText_.noteDrawn(text); }
+    void areaPainted(const PaintedArea& area) override { screenText_.notePainted(area); }
+    // Told at the wait that shows it, after the lines.
+    void describe(std::string_view description) override { description_ = description; }
 
     // The page's listener only runs while the program sleeps in a wait, so
     // every key it takes goes into the sink of that wait.
@@ -214,6 +231,7 @@ public:
         korvanda_js_wait_begins();
         present(frame, palette, keyWait);
         tellScreenText(screenText_.lines(frame));
+        tellDescription();
         const WaitingSink waiting(*this, keys);
         if (keyWait) {
             while (!keyTaken_) korvanda_js_sleep(-1.0, 1);
@@ -273,6 +291,13 @@ private:
         toldValid_ = true;
     }
 
+    // Tells the page the description when it differs from the last told.
+    void tellDescription() {
+        if (description_ == toldDescription_) return;
+        korvanda_js_description(description_.data(), static_cast<int>(description_.size()));
+        toldDescription_ = description_;
+    }
+
     // Puts only what changed since the last frame: a typed character's
     // echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
@@ -291,6 +316,8 @@ private:
     ScreenText screenText_;
     std::vector<ScreenTextLine> toldLines_;
     bool toldValid_ = false;
+    std::string description_;       // the one standing
+    std::string toldDescription_;  // the one the page was last told
 };
 
 }  // namespace
