@@ -37,7 +37,10 @@ constexpr int kRight = 640;   // strip blocks are `right` pixels wide
 constexpr int kBottom = 364;  // five strips of s + 1 = 74 rows
 constexpr int kStep = (kBottom + 1) / kMapStripCount;
 constexpr int kRasterRows = kBottom + 1;
-constexpr int kTitleTop = 8;  // the title's rows, 8..15, clear of the score line's 20..27
+// The map's title, black on the grey of the United States' northern plains,
+// where it hides nothing Canadian.
+constexpr int kTitleLeft = 221, kTitleTop = 333;
+constexpr std::uint8_t kForeignLand = 6;
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "mapbuilder: " << message << "\n";
@@ -77,8 +80,8 @@ void dumpLines(const std::string& path) {
         if (s.fillSeed) item(i, "seed", std::span(&*s.fillSeed, 1), {*s.fillSeed});
         if (s.restoreFillSeed) item(i, "rseed", std::span(&*s.restoreFillSeed, 1), {*s.restoreFillSeed});
     }
-    // The cartouche's frame, corner to corner: the raster stage keeps the
-    // map out of it.
+    // The score's box, its frame corner to corner: the raster stage keeps
+    // the map out of it.
     const ScreenPoint box[] = {{map_checks::kCartoucheLeft, map_checks::kCartoucheTop},
                                {map_checks::kCartoucheRight, map_checks::kCartoucheBottom}};
     out << -1 << '\t' << "cartouche" << '\t' << "cartouche" << '\t' << pointList(box) << '\t' << '\n';
@@ -110,8 +113,11 @@ palettetype readPalette(const std::string& path) {
     }
     for (int i = 0; i < kPaletteSize; ++i)
         if (!seen[static_cast<std::size_t>(i)]) fail("palette has no colour for index " + std::to_string(i));
-    // The menu, list and farewell screens are drawn through this palette.
-    for (int i : {0, 7, 9, 10, 11, 12, 14, 15})
+    // The menu, list and farewell screens are drawn through this palette
+    // once a mode has run; 9 and 12 are drawn there by no text (the title
+    // screen's 9 comes before any map), so the map may show them darker red
+    // and lighter blue for its own texts.
+    for (int i : {0, 7, 10, 11, 14, 15})
         if (static_cast<std::uint8_t>(p.colors[static_cast<std::size_t>(i)]) != kDefaultPalette[static_cast<std::size_t>(i)])
             fail("palette index " + std::to_string(i) + " must keep its default colour");
     return p;
@@ -132,11 +138,17 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     for (const WaterwayShape& s : waterwayShapes)
         for (const Polyline& p : s.strokes)
             for (std::size_t k = 1; k < p.size(); ++k) line(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
-    // The map's title in the cartouche, above the score line's rows.
+    // The map's title on foreign land: every pixel of its box and a margin
+    // of two round it grey in the raster, so it covers no shore, border or
+    // river.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     const std::string title = "THE WATERWAYS OF CANADA";
-    const int centre = (map_checks::kCartoucheLeft + map_checks::kCartoucheRight + 1) / 2;
-    outtextxy(centre - textwidth(title) / 2, kTitleTop, title);
+    for (int y = kTitleTop - 2; y < kTitleTop + textheight(title) + 2; ++y)
+        for (int x = kTitleLeft - 2; x < kTitleLeft + textwidth(title) + 2; ++x)
+            if (raster[static_cast<std::size_t>(y * kScreenWidth + x)] != kForeignLand)
+                fail("the title's place is not all foreign land at (" + std::to_string(x) + "," + std::to_string(y) + ")");
+    setcolor(0);
+    outtextxy(kTitleLeft, kTitleTop, title);
     const Framebuffer& screen = screenPixels();
 
     MapPictureHeader header;

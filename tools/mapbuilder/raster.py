@@ -63,7 +63,8 @@ def log(msg):
 class Projection:
     """lon/lat -> screen pixel through the conic, the affine fit and the warp."""
 
-    def __init__(self, control_points):
+    def __init__(self, control_points, warped=True):
+        self.warped = warped
         self.fwd = Transformer.from_crs("EPSG:4326", LCC, always_xy=True)
         self.inv = Transformer.from_crs(LCC, "EPSG:4326", always_xy=True)
         self.a_inv = np.linalg.inv(AFFINE[:, :2])
@@ -80,6 +81,8 @@ class Projection:
         return xy @ AFFINE[:, :2].T + AFFINE[:, 2]
 
     def screen_to_fit(self, xy):
+        if not self.warped:
+            return xy.copy()
         out = np.empty_like(xy)
         for i in range(0, len(xy), 200000):
             chunk = xy[i:i + 200000]
@@ -391,6 +394,7 @@ def apply_fixups(pic, path, lines):
     land-line x,y x,y ...    land along the lines
     water-channel x,y x,y .. a one-pixel channel along the lines, 4-connected so a fill runs along it
     new-lake y:x0-x1 ...     a lake of its own: on row y, columns x0..x1 (a lake drawn to its outline)
+    water-spans x,y y:x0-x1 ... the water at x,y drawn to an outline, row by row
     water-disk x,y r         water in a disk
     land-rect x0,y0 x1,y1    land in a rectangle
     water-rect x0,y0 x1,y1   water in a rectangle
@@ -430,6 +434,16 @@ def apply_fixups(pic, path, lines):
                     x0, x1 = map(int, xs.split("-"))
                     px += [(x, int(y)) for x in range(x0, x1 + 1)]
                 n = pic.set_water(px, body)
+            elif op == "water-spans":
+                (bx, by) = parse_points(args[:1])[0]
+                if pic.body[by, bx] < 0:
+                    sys.exit(f"fixups.txt:{lineno}: water-spans needs water at {bx},{by}")
+                px = []
+                for span in args[1:]:
+                    y, xs = span.split(":")
+                    x0, x1 = map(int, xs.split("-"))
+                    px += [(x, int(y)) for x in range(x0, x1 + 1)]
+                n = pic.set_water(px, int(pic.body[by, bx]))
             elif op == "water-disk":
                 (cx, cy), r = parse_points(args[:1])[0], int(args[1])
                 centre = pic.body[cy, cx] if pic.body[cy, cx] >= 0 else pic.nearby_body(cx, cy)
@@ -623,6 +637,47 @@ def colour(pic, strokes, box):
     return img
 
 
+# ---------------------------------------------------------------- geography
+
+# The High Arctic above the score line's box: Ellesmere and Axel Heiberg
+# Islands and north-west Greenland.
+ARCTIC_ROWS, ARCTIC_COLS = (0, 45), (150, 560)
+
+
+def geography(pic, img, box, plain_land, warped_land):
+    """How the finished picture agrees with the real shorelines projected by
+    the plain fit (no warp): real land hidden by the box in the High Arctic,
+    land/water agreement and the distance of the picture's shores from the
+    real ones, both outside the box."""
+    inbox = np.zeros(img.shape, bool)
+    if box:
+        l, t, r, b = box
+        inbox[t:b + 1, l:r + 1] = True
+    (t0, t1), (l0, l1) = ARCTIC_ROWS, ARCTIC_COLS
+    arctic = np.zeros(img.shape, bool)
+    arctic[t0:t1 + 1, l0:l1 + 1] = True
+    hidden = arctic & plain_land & ((img == WHITE) | inbox)
+    hidden_warped = arctic & warped_land & ((img == WHITE) | inbox)
+    land = pic.body == -1
+    agree = (land == plain_land)[~inbox].mean()
+
+    def shore(m):
+        out = np.zeros(m.shape, bool)
+        p = np.pad(m, 1, constant_values=False)
+        for dy, dx in ((0, 1), (1, 0), (0, -1), (-1, 0)):
+            out |= m & ~p[1 + dy:1 + dy + m.shape[0], 1 + dx:1 + dx + m.shape[1]]
+        out[:, 0] = out[:, -1] = out[0, :] = out[-1, :] = False
+        return out
+    own = shore(land) & ~ndimage.binary_dilation(inbox, iterations=2)
+    dist = ndimage.distance_transform_edt(~shore(plain_land))
+    p90 = float(np.percentile(dist[own], 90))
+    return [f"geography against the plain fit: real land hidden in rows {t0}..{t1}, x {l0}..{l1}: "
+            f"{int(hidden.sum())} px (by the box {int((hidden & inbox).sum())}), "
+            f"against the warped shorelines {int(hidden_warped.sum())} px (by the box {int((hidden_warped & inbox).sum())}); "
+            f"land/water agreement outside the box {agree:.4f}; own shores from the real ones: "
+            f"median {np.median(dist[own]):.2f}, p90 {p90:.2f} px"]
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -657,6 +712,7 @@ def main():
     if lo <= 0:
         sys.exit("the warp folds the picture")
     bodies, land_region = classify(level, body, region)
+    warped_land = bodies == -1
     pic = Picture(bodies, land_region)
 
     lines = read_lines(args.lines)
@@ -696,6 +752,9 @@ def main():
     cleaned |= pic.changed
     pic.changed = fixed
     img = colour(pic, strokes, box)
+    plain_level, plain_body, plain_region, _ = sample(Projection(cps, warped=False), mask, regions, water_ids)
+    plain_bodies, _ = classify(plain_level, plain_body, plain_region)
+    report += geography(pic, img, box, plain_bodies == -1, warped_land)
     pairs = neighbouring_regions(pic)
     same = [(PROVINCES[a - 1], PROVINCES[b - 1]) for a, b in pairs
             if PROVINCE_INDEX[PROVINCES[a - 1]] == PROVINCE_INDEX[PROVINCES[b - 1]]]
