@@ -37,10 +37,6 @@ constexpr int kRight = 640;   // strip blocks are `right` pixels wide
 constexpr int kBottom = 364;  // five strips of s + 1 = 74 rows
 constexpr int kStep = (kBottom + 1) / kMapStripCount;
 constexpr int kRasterRows = kBottom + 1;
-// The map's title, black on the grey of the United States' northern plains,
-// where it hides nothing Canadian.
-constexpr int kTitleLeft = 221, kTitleTop = 333;
-constexpr std::uint8_t kForeignLand = 6;
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "mapbuilder: " << message << "\n";
@@ -138,17 +134,6 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     for (const WaterwayShape& s : waterwayShapes)
         for (const Polyline& p : s.strokes)
             for (std::size_t k = 1; k < p.size(); ++k) line(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
-    // The map's title on foreign land: every pixel of its box and a margin
-    // of two round it grey in the raster, so it covers no shore, border or
-    // river.
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    const std::string title = "THE WATERWAYS OF CANADA";
-    for (int y = kTitleTop - 2; y < kTitleTop + textheight(title) + 2; ++y)
-        for (int x = kTitleLeft - 2; x < kTitleLeft + textwidth(title) + 2; ++x)
-            if (raster[static_cast<std::size_t>(y * kScreenWidth + x)] != kForeignLand)
-                fail("the title's place is not all foreign land at (" + std::to_string(x) + "," + std::to_string(y) + ")");
-    setcolor(0);
-    outtextxy(kTitleLeft, kTitleTop, title);
     const Framebuffer& screen = screenPixels();
 
     MapPictureHeader header;

@@ -43,6 +43,12 @@ PROVINCE_INDEX = {
     "CA.PE": 3,
 }
 PROVINCES = list(PROVINCE_INDEX)
+PROVINCE_NAMES = {
+    "CA.YT": "Yukon", "CA.NT": "Northwest Territories", "CA.NU": "Nunavut", "CA.BC": "British Columbia",
+    "CA.AB": "Alberta", "CA.SK": "Saskatchewan", "CA.MB": "Manitoba", "CA.ON": "Ontario", "CA.QC": "Quebec",
+    "CA.NL": "Newfoundland and Labrador", "CA.NB": "New Brunswick", "CA.NS": "Nova Scotia",
+    "CA.PE": "Prince Edward Island",
+}
 FOREIGN_LABEL = len(PROVINCES) + 1  # labels 1..13 provinces, 14 foreign, 0 none
 LABEL = FOREIGN_LABEL + 1  # the cartouche: neither land nor water
 
@@ -322,6 +328,32 @@ class Picture:
                 self.region[y, x] = r
         return n
 
+    def set_border(self, left, right, radius, pts):
+        """Land of the two regions within `radius` of the lines goes to
+        `left` on their left and `right` on their right, by the nearest
+        segment."""
+        ys, xs = np.nonzero((self.body == -1) & ((self.region == left) | (self.region == right)))
+        p = np.stack([xs, ys], axis=1).astype(float)
+        best = np.full(len(p), np.inf)
+        side = np.zeros(len(p))
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            d = np.array([bx - ax, by - ay], float)
+            t = np.clip(((p - [ax, ay]) @ d) / (d @ d), 0, 1)
+            dist = np.hypot(*(p - ([ax, ay] + t[:, None] * d)).T)
+            cross = d[0] * (p[:, 1] - ay) - d[1] * (p[:, 0] - ax)
+            closer = dist < best
+            best[closer] = dist[closer]
+            side[closer] = cross[closer]
+        sel = best <= radius
+        new = np.where(side < 0, left, right)
+        n = 0
+        for x, y, v in zip(xs[sel], ys[sel], new[sel]):
+            if self.region[y, x] != v:
+                self.region[y, x] = v
+                self.changed[y, x] = True
+                n += 1
+        return n
+
     def nearby_body(self, x, y, radius=4):
         for r in range(radius + 1):
             c = collections.Counter()
@@ -400,6 +432,8 @@ def apply_fixups(pic, path, lines):
     water-rect x0,y0 x1,y1   water in a rectangle
     join x,y x,y             the second point's water body becomes the first's
     region x,y name          land pixels of the 4-connected land run at x,y get a region
+    border A B r x,y x,y ... a border between provinces A and B along the lines: their land within
+                             r pixels goes to A on the lines' left (as they run) and to B on the right
     closers                  water under every closing segment and accent stroke
     """
     with open(path) as fh:
@@ -460,6 +494,9 @@ def apply_fixups(pic, path, lines):
                 sel = pic.body == b
                 pic.body[sel] = a
                 n = 0  # relabels only; no pixel changes colour
+            elif op == "border":
+                a, b, r = PROVINCES.index(args[0]) + 1, PROVINCES.index(args[1]) + 1, float(args[2])
+                n = pic.set_border(a, b, r, parse_points(args[3:]))
             elif op == "region":
                 (x, y), name = parse_points(args[:1])[0], args[1]
                 lab = FOREIGN_LABEL if name == "foreign" else PROVINCES.index(name) + 1
@@ -678,6 +715,17 @@ def geography(pic, img, box, plain_land, warped_land):
             f"median {np.median(dist[own]):.2f}, p90 {p90:.2f} px"]
 
 
+def write_legend(pic, img, path):
+    """Per province: its code, name, colour index and the pixel deepest
+    inside its land on the finished picture, where the atlas labels it."""
+    with open(path, "w") as fh:
+        for i, code in enumerate(PROVINCES):
+            own = (pic.region == i + 1) & (img == PROVINCE_INDEX[code])
+            depth = ndimage.distance_transform_edt(own)
+            y, x = np.unravel_index(np.argmax(depth), depth.shape)
+            fh.write(f"{code}\t{PROVINCE_NAMES[code]}\t{PROVINCE_INDEX[code]}\t{x},{y}\n")
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -693,6 +741,7 @@ def main():
     ap.add_argument("--preview", help="a PNG of the raster, for looking at")
     ap.add_argument("--bodies", help="the water body id of every pixel (int32, -1 land), for looking at")
     ap.add_argument("--palette", help="palette.txt, for the preview's colours")
+    ap.add_argument("--legend", help="the atlas's legend: each province's name, colour index and a pixel inside it")
     args = ap.parse_args()
 
     report = []
@@ -768,6 +817,8 @@ def main():
     report.append(f"pixels changed by clean-up and fix-ups together (distinct): {int((cleaned | pic.changed).sum())}")
 
     img.astype(np.uint8).tofile(args.out)
+    if args.legend:
+        write_legend(pic, img, args.legend)
     if args.bodies:
         pic.body.astype(np.int32).tofile(args.bodies)
     with open(args.log, "w") as fh:
