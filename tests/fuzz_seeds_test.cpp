@@ -2,7 +2,7 @@
 // picture seeds draw whole pictures, in both layouts up to the full screen,
 // within the map target's memory budget (one seed is refused, one runs out
 // of memory), and the font seeds are fonts the reader takes, so the font
-// target draws them.
+// target draws them, one of them as long as a font file may be.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,9 +68,13 @@ TEST_F(FuzzSeeds, MapSeedsDrawWholePicturesInBothLayoutsUpToTheFullScreen) {
 
 TEST(FuzzSeedFonts, FontSeedsAreFontsTheReaderTakes) {
     int fonts = 0;
+    int atLimit = 0;
     for (const auto& entry : fs::directory_iterator(seedsOf("stroked_font_fuzz"))) {
-        EXPECT_TRUE(StrokedFont::parse(readWholeFile(entry.path())).has_value()) << entry.path();
+        const Bytes bytes = readWholeFile(entry.path());
+        EXPECT_TRUE(StrokedFont::parse(bytes).has_value()) << entry.path();
         ++fonts;
+        atLimit += bytes.size() == StrokedFont::kMaxFileBytes;
     }
     EXPECT_GE(fonts, 2);
+    EXPECT_EQ(atLimit, 1);
 }

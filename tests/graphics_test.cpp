@@ -407,5 +407,12 @@ TEST(FullScreen, PictureFillsTheHeightAt4To3) {
         EXPECT_EQ(p.width, c.pictureWidth) << c.width << "x" << c.height;
         EXPECT_EQ(p.height, c.pictureHeight) << c.width << "x" << c.height;
         EXPECT_EQ(p.wholeFactor, c.factor) << c.width << "x" << c.height;
+        // Staged at the whole factor: sharp pixels, never larger than the picture
+        // (but for a display smaller than the screen).
+        const FullScreenStage stage = fullScreenStage(p);
+        EXPECT_EQ(stage, (FullScreenStage{640 * c.factor, 480 * c.factor})) << c.width << "x" << c.height;
+        if (c.pictureHeight >= 480) {
+            EXPECT_LE(stage.height, c.pictureHeight) << c.width << "x" << c.height;
+        }
     }
 }

@@ -2,6 +2,7 @@
 // script's and the browser's.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,18 +43,69 @@ TEST(KeyTable, EveryKeyHasOneEntryWithUniqueNamesAndCodes) {
     EXPECT_EQ(keyTable().size(), 26u);
 }
 
-TEST(KeyTable, CodesThePcGives) {
-    const struct {
-        Key key;
-        std::vector<int> codes;
-    } cases[] = {
-        {Key::Enter, {13}},     {Key::Escape, {27}},     {Key::Backspace, {8}},  {Key::Tab, {9}},
-        {Key::F1, {0, 59}},     {Key::F10, {0, 68}},     {Key::F11, {0, 133}},   {Key::F12, {0, 134}},
-        {Key::Home, {0, 71}},   {Key::Up, {0, 72}},      {Key::PageUp, {0, 73}}, {Key::Left, {0, 75}},
-        {Key::Right, {0, 77}},  {Key::End, {0, 79}},     {Key::Down, {0, 80}},   {Key::PageDown, {0, 81}},
-        {Key::Insert, {0, 82}}, {Key::Delete, {0, 83}},
+// The keys as the standards name them, written down apart from the table:
+// the codes a PC's keyboard services give (a character for the control
+// keys; 0 then the extended scan code for the others), the W3C UI Events
+// KeyboardEvent `key` value, and the key script's name.
+struct StandardKey {
+    Key key;
+    std::vector<int> pcCodes;
+    std::string_view domName;
+    std::string_view scriptName;
+};
+
+const std::vector<StandardKey>& standardKeys() {
+    static const std::vector<StandardKey> keys = {
+        {Key::Enter, {13}, "Enter", "enter"},
+        {Key::Escape, {27}, "Escape", "esc"},
+        {Key::Backspace, {8}, "Backspace", "bs"},
+        {Key::Tab, {9}, "Tab", "tab"},
+        {Key::F1, {0, 0x3B}, "F1", "f1"},
+        {Key::F2, {0, 0x3C}, "F2", "f2"},
+        {Key::F3, {0, 0x3D}, "F3", "f3"},
+        {Key::F4, {0, 0x3E}, "F4", "f4"},
+        {Key::F5, {0, 0x3F}, "F5", "f5"},
+        {Key::F6, {0, 0x40}, "F6", "f6"},
+        {Key::F7, {0, 0x41}, "F7", "f7"},
+        {Key::F8, {0, 0x42}, "F8", "f8"},
+        {Key::F9, {0, 0x43}, "F9", "f9"},
+        {Key::F10, {0, 0x44}, "F10", "f10"},
+        {Key::F11, {0, 0x85}, "F11", "f11"},
+        {Key::F12, {0, 0x86}, "F12", "f12"},
+        {Key::Home, {0, 0x47}, "Home", "home"},
+        {Key::Up, {0, 0x48}, "ArrowUp", "up"},
+        {Key::PageUp, {0, 0x49}, "PageUp", "pgup"},
+        {Key::Left, {0, 0x4B}, "ArrowLeft", "left"},
+        {Key::Right, {0, 0x4D}, "ArrowRight", "right"},
+        {Key::End, {0, 0x4F}, "End", "end"},
+        {Key::Down, {0, 0x50}, "ArrowDown", "down"},
+        {Key::PageDown, {0, 0x51}, "PageDown", "pgdn"},
+        {Key::Insert, {0, 0x52}, "Insert", "ins"},
+        {Key::Delete, {0, 0x53}, "Delete", "del"},
     };
-    for (const auto& c : cases) EXPECT_EQ(codesOf(c.key), c.codes) << keyEntry(c.key).domName;
+    return keys;
+}
+
+TEST(KeyTable, EveryKeyGivesThePcCodesOfItsStandardNames) {
+    ASSERT_EQ(standardKeys().size(), keyTable().size());
+    for (const StandardKey& standard : standardKeys()) {
+        // Each name, looked up in the table, gives the codes the PC gives.
+        const std::optional<Key> byDomName = keyFromDomName(standard.domName);
+        const std::optional<Key> byScriptName = keyFromScriptName(standard.scriptName);
+        ASSERT_TRUE(byDomName.has_value()) << standard.domName;
+        ASSERT_TRUE(byScriptName.has_value()) << standard.scriptName;
+        EXPECT_EQ(*byDomName, standard.key) << standard.domName;
+        EXPECT_EQ(*byScriptName, standard.key) << standard.scriptName;
+        EXPECT_EQ(codesOf(standard.key), standard.pcCodes) << standard.domName;
+        // And so do a key script's <name> and a browser's keydown.
+        const std::vector<KeyPress> presses = parseKeyScript("<" + std::string(standard.scriptName) + ">");
+        ASSERT_EQ(presses.size(), 1u) << standard.scriptName;
+        EXPECT_EQ(presses[0], standard.pcCodes) << standard.scriptName;
+        RecordingSink sink;
+        const bool browsers = standard.domName == "F5" || standard.domName == "F11" || standard.domName == "F12";
+        EXPECT_EQ(pushBrowserKey(sink, standard.domName, {}), !browsers) << standard.domName;
+        EXPECT_EQ(sink.codes, browsers ? std::vector<int>{} : standard.pcCodes) << standard.domName;
+    }
 }
 
 TEST(KeyRules, CharactersAndCtrlLetters) {
@@ -70,12 +122,7 @@ TEST(KeyRules, CharactersAndCtrlLetters) {
     EXPECT_EQ(sink.codes, (std::vector<int>{' ', '~', 1, 26}));
 }
 
-TEST(KeyScript, NamesComeFromTheTable) {
-    for (const KeyEntry& entry : keyTable()) {
-        const std::vector<KeyPress> presses = parseKeyScript("<" + std::string(entry.scriptName) + ">");
-        ASSERT_EQ(presses.size(), 1u) << entry.scriptName;
-        EXPECT_EQ(presses[0], codesOf(entry.key)) << entry.scriptName;
-    }
+TEST(KeyScript, LiteralsAndUnknownNames) {
     EXPECT_EQ(parseKeyScript("<lt><ctrl-c>\n\t"), (std::vector<KeyPress>{{'<'}, {3}, {13}, {9}}));
     // Unknown names are typed as they stand.
     EXPECT_EQ(parseKeyScript("<ctrl-x>").size(), 8u);

@@ -332,12 +332,15 @@ TEST_F(MapPicture, OutOfMemoryLeavesGraphicsWritesTwoLinesWaitsForAKeyAndEnds) {
         Bytes picture;
         std::size_t limit;
         int rowsDrawn;  // rows of the picture on the screen when memory ran out
+        std::optional<std::size_t> buffersGiven = std::nullopt;  // before memory runs out
     };
     const Case cases[] = {
         // The cap is on what is held at once and the loader holds one strip
         // at a time: with less than a strip the first one fails.
         {"first strip", stripPicture({.right = 16, .bottom = 281}), strip - 1, 0},
         {"one block", onePicture({.right = 16, .bottom = 10}), block - 1, 0},
+        // Two strips drawn (rows 0..56 and 56..112), then the third is refused.
+        {"third strip", stripPicture({.right = 16, .bottom = 281}), strip, 113, 2},
     };
     const std::string message = "DaviREV> Out of heap space.\nDaviREV> Press any key to abort";
     for (const Case& c : cases) {
@@ -347,6 +350,7 @@ TEST_F(MapPicture, OutOfMemoryLeavesGraphicsWritesTwoLinesWaitsForAKeyAndEnds) {
         reopenScreen();
         writeMapFile(c.picture);
         setPictureBufferLimit(c.limit);
+        refusePictureBuffersAfter(c.buffersGiven);
         const Outcome outcome = runLoader();
         EXPECT_EQ(outcome.status, kOutOfHeapStatus);
         EXPECT_EQ(outcome.output, message);

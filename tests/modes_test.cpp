@@ -270,6 +270,8 @@ TEST_F(Modes, NameModeCommandsAreNeverCountedAndTheMenuResetsTheCounts) {
         {"x2lake erie\nlist\nk", 1, 1},
         {"x2wrong\nkend\n2", 0, 0},
         {"x2wrong\nkend\n2wrong\n", 0, 1},
+        {"x2lake erie\nend\n2", 0, 0},
+        {"x2lake erie\nend\n2wrong\n", 0, 1},
     };
     for (const Case& c : cases) {
         replay(c.keys, seedPicking(asked));
@@ -336,4 +338,48 @@ TEST_F(Modes, NameModeScoreLineShowsOnlyTheNewCounts) {
     EXPECT_EQ(wrong, 0);
     closegraph();
     installDisplayBackend(nullptr);
+}
+
+// The counts are 16 bits, as on the PC: one more right answer after 32,767
+// of them shows and keeps -32,768 for both.
+TEST_F(Modes, NameModeCountsWrapPast32767) {
+    const int asked = 19;
+    ReplayOptions options;
+    options.keepFrames = true;
+    options.seed = seedPicking(asked);
+    int keyWaits = 0;
+    testing::internal::CaptureStdout();
+    const ReplayResult result = runReplay(parseKeyScript("x2lake erie\n"), options, [&](const CapturedFrame& frame) {
+        // The first turn's first key wait (after the title's and the
+        // menu's): as if 32,767 answers, all right, had been given.
+        if (frame.kind == FrameKind::Key && ++keyWaits == 3) {
+            quizState().score = 32767;
+            quizState().tries = 32767;
+        }
+    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quizState().score, -32768);
+    EXPECT_EQ(quizState().tries, -32768);
+    const auto pauses = framesOf(result, FrameKind::Pause);
+    ASSERT_EQ(pauses.size(), 1u);  // CORRECT
+    const Framebuffer shown = pauses[0]->pixels;
+
+    // The light red pixels of the score line are exactly those of the new line.
+    ASSERT_NE(openHeadlessScreen(), nullptr);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    setcolor(12);
+    outtextxy(220, 20, "SCORE = -32768 NO. TRIED = -32768");
+    const Framebuffer expected = screenPixels();
+    closegraph();
+    installDisplayBackend(nullptr);
+    int red = 0;
+    int wrong = 0;
+    for (int y = 0; y <= 40; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const bool shownRed = pixel(shown, x, y) == 12;
+            red += shownRed;
+            wrong += shownRed != (pixel(expected, x, y) == 12);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(wrong, 0);
 }

@@ -129,3 +129,28 @@ TEST(ScreenText, TheListShowsEveryNameInItsOrder) {
     expected.push_back("PRESS A KEY TO RETURN TO MAP");
     EXPECT_EQ(waits.back(), expected);
 }
+
+// A text stays seen while more than half of the pixels it changed keep its
+// colour: at exactly half it is gone.
+TEST(ScreenText, ATextIsSeenWhileMostOfItsPixelsKeepItsColour) {
+    const struct {
+        std::uint32_t changed, kept;
+        bool seen;
+    } cases[] = {
+        {10, 10, true}, {10, 6, true}, {10, 5, false}, {10, 0, false},
+        {9, 5, true},   {9, 4, false}, {1, 1, true},   {1, 0, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> changed;
+        for (std::uint32_t i = 0; i < c.changed; ++i) changed.push_back(1000 + i);
+        Framebuffer frame{};
+        for (std::uint32_t i = 0; i < c.kept; ++i) frame[changed[i]] = 14;
+        // The rest painted over in another colour.
+        for (std::uint32_t i = c.kept; i < c.changed; ++i) frame[changed[i]] = 15;
+        ScreenText text;
+        text.noteDrawn(DrawnText{.left = 0, .top = 1, .right = 9, .bottom = 8, .text = "lake", .colour = 14,
+                                 .changedPixels = changed});
+        const auto lines = text.lines(frame);
+        EXPECT_EQ(lines.size(), c.seen ? 1u : 0u) << c.kept << " of " << c.changed;
+    }
+}

@@ -1,7 +1,8 @@
 #include "map/map_picture.h"
 
 #include <cstdio>
-#include <fstream>
+#include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -49,11 +50,10 @@ public:
         checkBlocks(header, layout);
         // Only a picture known to be whole reaches the screen.
         setallpalette(header.palette);
-        file_.seekg(header.dataOffset);
         for (int k = 0; k < layout.blockCount; ++k) {
             PictureBuffer buffer = allocatePictureBuffer(layout.blockBytes);
             if (!buffer) outOfHeap();
-            if (!file_.read(reinterpret_cast<char*>(buffer.get()), static_cast<std::streamsize>(layout.blockBytes)))
+            if (!file_->readAt(blockOffset(header, layout, k), std::span<std::uint8_t>(buffer.get(), layout.blockBytes)))
                 refuse("cannot be read");
             putimage(0, layout.tops[static_cast<std::size_t>(k)], std::span<const std::uint8_t>(buffer.get(), layout.blockBytes),
                      COPY_PUT);
@@ -66,13 +66,23 @@ private:
         const std::filesystem::file_status status = std::filesystem::status(path_, error);
         if (status.type() == std::filesystem::file_type::not_found) refuse("map picture file not found");
         if (status.type() != std::filesystem::file_type::regular) refuse("is not a readable file");
-        file_.open(path_, std::ios::binary);
-        if (!file_) refuse("cannot be opened");
-        file_.seekg(0, std::ios::end);
-        const std::streamoff size = file_.tellg();
-        if (!file_ || size < 0) refuse("cannot be read");
-        fileSize_ = size;
-        file_.seekg(0);
+        // What was opened is checked again: the name may have been given to
+        // a FIFO or a device since.
+        file_ = std::make_unique<OpenedDataFile>(path_);
+        switch (file_->outcome()) {
+        case OpenedDataFile::Outcome::Opened: break;
+        case OpenedDataFile::Outcome::NotFound: refuse("map picture file not found");
+        case OpenedDataFile::Outcome::NotRegular: refuse("is not a readable file");
+        case OpenedDataFile::Outcome::CannotOpen: refuse("cannot be opened");
+        }
+        if (file_->size() > static_cast<std::uint64_t>(std::numeric_limits<std::streamoff>::max()))
+            refuse("cannot be read");
+        fileSize_ = static_cast<std::streamoff>(file_->size());
+    }
+
+    static std::uint64_t blockOffset(const MapPictureHeader& header, const MapPictureLayout& layout, int k) {
+        return static_cast<std::uint64_t>(header.dataOffset) +
+               static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(layout.blockBytes);
     }
 
     MapPictureHeader readHeader() {
@@ -80,7 +90,7 @@ private:
             refuse("file is " + std::to_string(fileSize_) + " bytes long, shorter than its " +
                    std::to_string(kMapPictureHeaderSize) + "-byte header");
         std::array<std::uint8_t, kMapPictureHeaderSize> bytes{};
-        if (!file_.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) refuse("cannot be read");
+        if (!file_->readAt(0, bytes)) refuse("cannot be read");
         return parseMapPictureHeader(bytes);
     }
 
@@ -136,8 +146,7 @@ private:
                    " bytes, the picture needs " + std::to_string(needed) + ")");
         for (int k = 0; k < layout.blockCount; ++k) {
             std::array<std::uint8_t, 4> words{};
-            file_.seekg(offset + static_cast<std::streamoff>(k) * static_cast<std::streamoff>(layout.blockBytes));
-            if (!file_.read(reinterpret_cast<char*>(words.data()), words.size())) refuse("cannot be read");
+            if (!file_->readAt(blockOffset(header, layout, k), words)) refuse("cannot be read");
             const int width = readU16(words, 0) + 1;
             const int height = readU16(words, 2) + 1;
             if (width != layout.blockWidth || height != layout.blockHeight)
@@ -165,7 +174,7 @@ private:
 
     std::filesystem::path path_;
     std::string name_;
-    std::ifstream file_;
+    std::unique_ptr<OpenedDataFile> file_;
     std::streamoff fileSize_ = 0;
 };
 

@@ -19,20 +19,6 @@ bool isRegularFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string findDataFile(std::string_view name) {
@@ -61,20 +47,13 @@ std::optional<std::vector<std::uint8_t>> readDataFile(std::string_view name, std
     // findDataFile falls back to the bare name; opening a FIFO there would
     // wait for a writer for ever, and opening a device may do anything.
     if (!isRegularFile(path)) return std::nullopt;
-    // Not blocking even if the name was swapped for a FIFO since the check;
-    // the descriptor's own type is what counts.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return std::nullopt;
+    const OpenedDataFile file(path);
+    if (file.outcome() != OpenedDataFile::Outcome::Opened || file.size() > maxBytes) return std::nullopt;
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()) + 1);
     std::size_t held = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), bytes.data() + held, bytes.size() - held);
-        if (got < 0 && errno == EINTR) continue;
+        const long long got = file.readSomeAt(held, std::span<std::uint8_t>(bytes).subspan(held));
         if (got < 0) return std::nullopt;
         if (got == 0) break;
         held += static_cast<std::size_t>(got);
@@ -83,4 +62,43 @@ std::optional<std::vector<std::uint8_t>> readDataFile(std::string_view name, std
     }
     bytes.resize(held);
     return bytes;
+}
+
+OpenedDataFile::OpenedDataFile(const std::filesystem::path& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        outcome_ = errno == ENOENT ? Outcome::NotFound : Outcome::CannotOpen;
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return;
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+        outcome_ = Outcome::NotRegular;
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    outcome_ = Outcome::Opened;
+}
+
+OpenedDataFile::~OpenedDataFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long long OpenedDataFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    if (outcome_ != Outcome::Opened) return -1;
+    for (;;) {
+        const ssize_t got = ::pread(fd_, into.data(), into.size(), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        return got;
+    }
+}
+
+bool OpenedDataFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    while (!into.empty()) {
+        const long long got = readSomeAt(offset, into);
+        if (got <= 0) return false;
+        offset += static_cast<std::uint64_t>(got);
+        into = into.subspan(static_cast<std::size_t>(got));
+    }
+    return true;
 }

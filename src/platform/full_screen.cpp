@@ -18,3 +18,7 @@ FullScreenPicture fullScreenPicture(int displayWidth, int displayHeight) {
     return FullScreenPicture{(displayWidth - width) / 2, (displayHeight - height) / 2, width, height,
                              std::max(1, height / kScreenHeight)};
 }
+
+FullScreenStage fullScreenStage(const FullScreenPicture& picture) {
+    return FullScreenStage{kScreenWidth * picture.wholeFactor, kScreenHeight * picture.wholeFactor};
+}

@@ -11,3 +11,11 @@ struct FullScreenPicture {
 // height on a wide one. The whole factor is the largest not above the
 // picture's scale (at least 1).
 FullScreenPicture fullScreenPicture(int displayWidth, int displayHeight);
+
+// The texture the screen is staged in before smoothing: the screen at the
+// picture's whole factor. A stage of another size must be made anew.
+struct FullScreenStage {
+    int width, height;
+    bool operator==(const FullScreenStage&) const = default;
+};
+FullScreenStage fullScreenStage(const FullScreenPicture& picture);

@@ -7,6 +7,7 @@ namespace {
 
 struct PictureBufferBudget {
     std::optional<std::size_t> limit;
+    std::optional<std::size_t> buffersLeft;
     std::size_t largest = 0;
     std::size_t held = 0;
     std::size_t peakHeld = 0;
@@ -26,12 +27,18 @@ void PictureBufferRelease::operator()(std::uint8_t* bytes) const {
 
 void setPictureBufferLimit(std::optional<std::size_t> limitBytes) {
     const std::size_t held = budget().held;
-    budget() = PictureBufferBudget{limitBytes, 0, held, held};
+    budget() = PictureBufferBudget{limitBytes, std::nullopt, 0, held, held};
 }
+
+void refusePictureBuffersAfter(std::optional<std::size_t> count) { budget().buffersLeft = count; }
 
 PictureBuffer allocatePictureBuffer(std::size_t size) {
     PictureBufferBudget& b = budget();
     if (b.limit && (size > *b.limit || b.held > *b.limit - size)) return nullptr;
+    if (b.buffersLeft) {
+        if (*b.buffersLeft == 0) return nullptr;
+        --*b.buffersLeft;
+    }
     PictureBuffer buffer(new (std::nothrow) std::uint8_t[size], PictureBufferRelease{size});
     if (!buffer) return nullptr;
     b.largest = std::max(b.largest, size);

@@ -21,6 +21,11 @@ using PictureBuffer = std::unique_ptr<std::uint8_t[], PictureBufferRelease>;
 // limit. Also starts the figures below afresh.
 void setPictureBufferLimit(std::optional<std::size_t> limitBytes);
 
+// Lets `count` more buffers through and refuses every one after them, as
+// memory running out part way through a picture would (for tests); nullopt
+// refuses none. setPictureBufferLimit lifts it too.
+void refusePictureBuffersAfter(std::optional<std::size_t> count);
+
 // A buffer of `size` bytes, or an empty one when memory (or the limit) runs out.
 PictureBuffer allocatePictureBuffer(std::size_t size);
 

@@ -6,6 +6,19 @@
 
 namespace {
 
+volatile std::sig_atomic_t terminationSignalSeen = 0;
+SignalCleanup signalCleanup = nullptr;
+
+extern "C" void endBySignal(int signalNumber) {
+    // A second signal while the first is handled ends it the same way.
+    if (terminationSignalSeen == 0) {
+        terminationSignalSeen = 1;
+        if (signalCleanup != nullptr) signalCleanup();
+    }
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
 ProcessEndHandler& handler() {
     static ProcessEndHandler endHandler = [](int status) { throw ProcessExit{status}; };
     return endHandler;
@@ -29,4 +42,10 @@ void keepStatusWhenOutputFails() {
     // Ignored, not handled: a write to a pipe nobody reads returns EPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+}
+
+void endOnTerminationSignals(SignalCleanup beforeEnd) {
+    signalCleanup = beforeEnd;
+    std::signal(SIGTERM, endBySignal);
+    std::signal(SIGINT, endBySignal);
 }

@@ -4,6 +4,12 @@
 
 #include <functional>
 
+// The statuses the platform itself ends with. A lost display (its server
+// gone, or the program's connection to it killed) is neither a closed
+// window (0) nor a farewell (1).
+constexpr int kNoDisplayStatus = 255;
+constexpr int kDisplayLostStatus = 4;
+
 // Thrown by the default handler; main() returns its status.
 struct ProcessExit {
     int status;
@@ -19,3 +25,11 @@ void setProcessEndHandler(ProcessEndHandler handler);
 // fail quietly instead of killing the process before its own exit status.
 // Called once at the start of a program's main().
 void keepStatusWhenOutputFails();
+
+// SIGTERM and SIGINT end the program by that same signal, as its default
+// action would, after `beforeEnd` has run (it must be async-signal-safe:
+// putting a terminal back is). A display library's own handlers, which turn
+// them into a quit request that a waiting program may never read, are kept
+// off by the backend.
+using SignalCleanup = void (*)();
+void endOnTerminationSignals(SignalCleanup beforeEnd = nullptr);

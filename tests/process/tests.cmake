@@ -13,3 +13,8 @@ if(TARGET korvanda-replay)
             ${CMAKE_BINARY_DIR}/data)
   set_tests_properties(broken_pipe_statuses PROPERTIES TIMEOUT 120)
 endif()
+if(TARGET korvanda-replay)
+  add_test(NAME map_swapped_for_fifo
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/map_swap_check.sh $<TARGET_FILE:korvanda-replay> ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(map_swapped_for_fifo PROPERTIES TIMEOUT 300)
+endif()

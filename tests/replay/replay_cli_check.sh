@@ -32,6 +32,20 @@ assert struct.unpack('>I', data[plte - 4:plte])[0] == 48
 PY
 done
 
+# Only the frames asked for, numbered as in a full run, and no final frame.
+run 'x<esc>' --frames "$work/f3" --only-frames 3,2
+[[ $status -eq 1 ]] || fail "--only-frames run gave $status, expected 1"
+[[ "$(cat "$work/f3/frames.txt")" == $'0002.png key 0 0\n0003.png pause 2000 0' ]] ||
+  fail "--only-frames frames.txt was: $(cat "$work/f3/frames.txt")"
+[[ "$(ls "$work/f3")" == $'0002.png\n0003.png\nframes.txt' ]] || fail "--only-frames wrote: $(ls "$work/f3")"
+cmp -s "$work/f1/0002.png" "$work/f3/0002.png" || fail "--only-frames wrote another frame 2"
+for bad in 0 2, x ''; do
+  run 'x' --frames "$work/f4" --only-frames "$bad"
+  [[ $status -eq 2 ]] || fail "--only-frames '$bad' gave $status, expected the usage error 2"
+done
+run 'x' --only-frames 1
+[[ $status -eq 2 ]] || fail "--only-frames without --frames gave $status, expected the usage error 2"
+
 run '' --frames "$work/f2"
 [[ $status -eq 0 ]] || fail "keys running out gave $status, expected 0"
 

@@ -10,9 +10,17 @@
 #   real_window_check.sh frames     KORVANDA DATA_DIR REPLAY
 #                         the window shows exactly the replay's frame
 #   real_window_check.sh full-screen KORVANDA DATA_DIR  Alt+Enter fills the height
+#   real_window_check.sh lost-server KORVANDA DATA_DIR  the X server ends, at every screen
+#   real_window_check.sh lost-connection KORVANDA DATA_DIR  the program's X connection is
+#                         killed (xdotool windowkill), at every screen
+#   real_window_check.sh signals    KORVANDA DATA_DIR  SIGTERM and SIGINT end it
 #
-# Exit status 0 passed, 1 failed (also when the committed map picture is
-# missing), 77 skipped (the X tools missing).
+# The program reports each wait it starts (KORVANDA_WAIT_REPORT_FD), and the
+# checks act on those reports rather than on timers.
+#
+# Exit status 0 passed, 1 failed (also when the committed map picture or an
+# X tool is missing). With KORVANDA_ALLOW_SKIP=1 a missing X tool is a skip
+# (77) instead.
 set -u
 
 readonly SKIP=77
@@ -29,7 +37,12 @@ readonly LIGHT_BLUE=5555FF LIGHT_CYAN=55FFFF YELLOW=FFFF55 WHITE=FFFFFF
 source "$here/xvfb_session.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-skip() { echo "SKIP: $*" >&2; exit $SKIP; }
+# A missing tool skips the check only when whoever runs it said so.
+skip() {
+    [[ ${KORVANDA_ALLOW_SKIP:-} == 1 ]] || fail "$* (set KORVANDA_ALLOW_SKIP=1 to skip instead)"
+    echo "SKIP: $*" >&2
+    exit $SKIP
+}
 now() { date +%s.%N; }
 # seconds_between T0 T1 -> T1 - T0 with millisecond precision
 seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
@@ -50,11 +63,55 @@ need_x_tools() {
 # the leak check on; here only the exit status and the screen are checked.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Starts korvanda in the data directory, as a player would run it.
+# Starts korvanda in the data directory, as a player would run it, with its
+# wait reports coming in on $reports.
+reports=
 start_korvanda() {
-    (cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
+    [[ -n $reports ]] && exec {reports}<&-
+    rm -f "$work/waits"
+    mkfifo "$work/waits"
+    # Opened for reading and writing: neither side waits for the other.
+    exec {reports}<>"$work/waits"
+    (cd "$data_dir" && KORVANDA_WAIT_REPORT_FD=$reports tied_to_script \
+        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
         </dev/null >"$work/stdout" 2>"$work/stderr") &
     korvanda_pid=$!
+}
+
+# expect_wait KIND: the program's next wait is KIND ("key", "pause 2000"):
+# it has shown its screen and waits.
+expect_wait() {
+    local want=$1 line part= i
+    for ((i = 0; i < 60; i++)); do
+        # A read that times out keeps what it had read of a line: on a busy
+        # machine that can be part of one, and the rest comes next.
+        if read -r -t 1 -u "$reports" line; then
+            line=$part$line
+            [[ $line == "$want" ]] || fail "the program waits for '$line', expected '$want'"
+            return 0
+        fi
+        part+=$line
+        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended while a '$want' wait was expected: $(program_end)"
+    done
+    fail "no '$want' wait within 60 s"
+}
+
+# How the program ended, for a failure message.
+program_end() {
+    local status
+    wait "$korvanda_pid"
+    status=$?
+    korvanda_pid=
+    echo "status $status, stdout $(head -c 300 "$work/stdout" | od -c | head -n 3), stderr $(head -c 600 "$work/stderr")"
+}
+
+# keys_then_wait KEY...: each key is answered by a key wait.
+keys_then_wait() {
+    local key
+    for key in "$@"; do
+        send_keys "$key"
+        expect_wait key
+    done
 }
 
 window=
@@ -74,14 +131,7 @@ find_window() {
                 return
             fi
         fi
-        if ! kill -0 "$korvanda_pid" 2>/dev/null; then
-            local status
-            wait "$korvanda_pid"
-            status=$?
-            korvanda_pid=
-            fail "korvanda ended with status $status before its window showed:" \
-                "$(head -c 300 "$work/stdout" | od -c | head -n 3) $(head -c 600 "$work/stderr")"
-        fi
+        kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended before its window showed: $(program_end)"
         sleep 0.1
     done
     fail "no window named KORVANDA"
@@ -127,34 +177,26 @@ menu_shown() { (($(count $YELLOW 100 10 291 33) >= 200)); }
 menu_gone() { (($(count $YELLOW 100 10 291 33) == 0)); }
 farewell_shown() { (($(count $WHITE 150 220 437 235) >= 200)); }
 
-# From the menu: Escape, then ACTION as soon as the farewell shows. The
-# farewell lasts 2 s from the Escape's arrival, so an ACTION done within
-# 1.5 s of sending it surely fell inside the farewell. On a loaded machine
-# the screenshots that find the farewell can take longer than that; then
-# the program is left to end on its own and the caller tries again, since
-# nothing was shown either way. Sets escape_sent; returns 1 when late.
+# From the menu: Escape, then ACTION as soon as the program reports the
+# farewell's 2 s pause. ACTION must be done within 1.5 s of that report to
+# surely fall inside the pause; on a machine too loaded for that the
+# program is left to end on its own and the caller tries again. Sets
+# escape_sent; returns 1 when late.
 escape_sent=
 act_during_farewell() {
-    local action=$1 i
+    local action=$1 reported
     escape_sent=$(now)
     send_keys Escape
-    for ((i = 0; i < 50; i++)); do
-        screenshot
-        farewell_shown && break
-        kill -0 "$korvanda_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if farewell_shown && kill -0 "$korvanda_pid" 2>/dev/null; then
-        if "$action"; then
-            awk -v t="$(seconds_between "$escape_sent" "$(now)")" 'BEGIN { exit !(t < 1.5) }' && return 0
-        else
-            # Failing to act on a window that is still there is a fault of its own.
-            kill -0 "$korvanda_pid" 2>/dev/null && fail "$action failed while the farewell showed"
-        fi
+    expect_wait "pause 2000"
+    reported=$(now)
+    if "$action"; then
+        awk -v t="$(seconds_between "$reported" "$(now)")" 'BEGIN { exit !(t < 1.5) }' && return 0
+    else
+        # Failing to act on a window that is still there is a fault of its own.
+        kill -0 "$korvanda_pid" 2>/dev/null && fail "$action failed during the farewell"
     fi
-    ((i < 50)) || fail "the window never showed the farewell"
-    echo "the farewell was seen too late to act within it; trying again"
-    wait "$korvanda_pid"
+    echo "the farewell's action came too late; trying again"
+    stop_and_wait "$korvanda_pid"
     korvanda_pid=
     return 1
 }
@@ -167,15 +209,18 @@ with_farewell() {
         "$setup"
         act_during_farewell "$action" && return 0
     done
-    fail "three times the farewell was seen too late to act within it"
+    fail "three times the farewell's action came too late"
+}
+
+start_at_title() {
+    start_korvanda
+    expect_wait key
+    find_window
 }
 
 start_at_menu() {
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
-    send_keys space
-    wait_until "the menu" menu_shown
+    start_at_title
+    keys_then_wait space
 }
 
 # A sanitizer's report ends the program with status 1 too: look for one.
@@ -185,49 +230,47 @@ expect_no_sanitizer_report() {
     fi
 }
 
-# Waits for the program's own end and checks status and output.
-expect_exit_1() {
+# expect_end STATUS WHAT: the program ends by itself within 10 s, with
+# STATUS and nothing on standard output.
+expect_end() {
+    local want=$1 what=$2 i status
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$korvanda_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ((i < 100)) || fail "korvanda still runs 10 s after $what"
     wait "$korvanda_pid"
-    local status=$?
+    status=$?
     korvanda_pid=
     expect_no_sanitizer_report
-    ((status == 1)) || fail "exit status $status, expected 1 (stderr: $(cat "$work/stderr"))"
-    [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
+    ((status == want)) || fail "exit status $status after $what, expected $want ($(head -n 2 "$work/stderr"))"
+    [[ ! -s $work/stdout ]] || fail "unexpected output after $what: $(od -c "$work/stdout" | head)"
 }
 
 check_window() {
     need_x_tools
     start_xvfb || fail "Xvfb did not start"
-    start_korvanda
-    find_window
+    start_at_title
     wait_until "the title" title_shown
     title_shadow_shown || fail "the light-blue pass of the title is not where it belongs"
 
-    # The key that ends the title, even "1", selects nothing at the menu.
-    send_keys 1
+    # The key that ends the title, even "1", selects nothing at the menu:
+    # the menu waits, and its Escape is the farewell.
+    keys_then_wait 1
     wait_until "the menu" menu_shown
-    sleep 0.5
-    kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended at the menu"
-    screenshot
-    menu_shown || fail "the title's key left the menu"
 
     # A key during the farewell's pause must not shorten it.
-    local done elapsed
     farewell_key() { send_keys x; }
     if ! act_during_farewell farewell_key; then
         at_menu_by_title_key() {
-            start_korvanda
-            find_window
-            wait_until "the title" title_shown
-            send_keys 1
-            wait_until "the menu" menu_shown
+            start_at_title
+            keys_then_wait 1
         }
         with_farewell at_menu_by_title_key farewell_key
     fi
-    kill -0 "$korvanda_pid" 2>/dev/null || fail "korvanda ended at once after the farewell's key"
-    expect_exit_1
-    done=$(now)
-    elapsed=$(seconds_between "$escape_sent" "$done")
+    expect_end 1 "the farewell"
+    local elapsed
+    elapsed=$(seconds_between "$escape_sent" "$(now)")
     echo "farewell lasted ${elapsed}s"
     awk -v t="$elapsed" 'BEGIN { exit !(t >= 2.0) }' || fail "farewell lasted only ${elapsed}s"
 }
@@ -237,61 +280,40 @@ check_find() {
     [[ -f $data_dir/can.bgi ]] || fail "no map picture $data_dir/can.bgi"
     need_x_tools
     start_xvfb || fail "Xvfb did not start"
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
-    send_keys space
-    wait_until "the menu" menu_shown
-    send_keys 1
+    start_at_menu
+    keys_then_wait 1
     wait_until "find mode" menu_gone
 
     # Lake erie's fill seed, before and while it is highlighted.
-    local before
-    before=$(colour_at 474 350)
-    [[ $before != "$YELLOW" ]] || fail "lake erie is yellow before it was asked for"
+    screenshot
+    [[ $(colour_at 474 350) != "$YELLOW" ]] || fail "lake erie is yellow before it was asked for"
     # Typed with one slip, mended with Backspace.
-    send_keys l a k e space e r i x BackSpace e Return
+    keys_then_wait l a k e space e r i x BackSpace e Return
     seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
     wait_until "lake erie in yellow" seed_yellow
 
     # The key prompt, then back to the menu and out.
-    send_keys space
-    send_keys e n d Return
+    keys_then_wait space e n d Return
     wait_until "the menu again" menu_shown
     send_keys Escape
-    expect_exit_1
+    expect_wait "pause 2000"
+    expect_end 1 "the farewell"
 }
 
 # Closing the window ends the program at once with status 0, whether it
 # waits for a key or sits in a pause.
 close_window() { /usr/bin/python3 "$here/close_window.py" "$window"; }
-expect_prompt_exit_0() {
-    local what=$1 i status
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$korvanda_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    ((i < 50)) || fail "korvanda still runs 5 s after its window was closed $what"
-    wait "$korvanda_pid"
-    status=$?
-    korvanda_pid=
-    expect_no_sanitizer_report
-    ((status == 0)) || fail "exit status $status after the window was closed $what, expected 0 ($(head -n 2 "$work/stderr"))"
-    [[ ! -s $work/stdout ]] || fail "unexpected output: $(od -c "$work/stdout" | head)"
-}
 
 check_close() {
     need_x_tools
     start_xvfb || fail "Xvfb did not start"
 
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
+    start_at_title
     close_window || fail "could not close the window"
-    expect_prompt_exit_0 "at the title"
+    expect_end 0 "the window was closed at the title"
 
     with_farewell start_at_menu close_window
-    expect_prompt_exit_0 "during the farewell"
+    expect_end 0 "the window was closed during the farewell"
 }
 
 # A window destroyed from outside (not asked to close) ends the program as
@@ -307,16 +329,98 @@ check_destroy() {
     need_x_tools
     start_xvfb || fail "Xvfb did not start"
 
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
+    start_at_title
     destroy_window || fail "could not destroy the window"
-    expect_prompt_exit_0 "by destroying it at the title"
+    expect_end 0 "the window was destroyed at the title"
     expect_no_x_error
 
     with_farewell start_at_menu destroy_window
-    expect_prompt_exit_0 "by destroying it during the farewell"
+    expect_end 0 "the window was destroyed during the farewell"
     expect_no_x_error
+}
+
+# The screens a display can be lost at, as the keys that lead there from
+# the title. The last word says what the program then waits for.
+readonly LOST_AT=(
+    "title:key"
+    "menu:key:space"
+    "find prompt:key:space 1"
+    "typing a name:key:space 1 l a k"
+    "the key prompt after a find:key:space 1 l a k e space e r i e Return"
+    "the list:key:space 1 l i s t Return"
+    "name mode's prompt:key:space 2"
+    "name mode's verdict:key:space 2 x y z Return"
+    "the farewell:pause 2000:space Escape"
+)
+
+# Brings a new program to SCREEN's keys and reports its wait; the server
+# is started anew each time, since one way of losing it is ending it.
+reach_screen() {
+    local keys=$1 wait=$2 key
+    start_xvfb || fail "Xvfb did not start"
+    start_at_title
+    # shellcheck disable=SC2086
+    set -- $keys
+    for key in "$@"; do
+        send_keys "$key"
+        if [[ $key == "${*: -1}" && $wait != key ]]; then expect_wait "$wait"; else expect_wait key; fi
+    done
+}
+
+# A display lost at any screen ends the program at once with its own
+# status, 4; the farewell may end first (status 1) only when the loss came
+# after its 2 s.
+check_lost() {
+    local way=$1 entry name wait keys lost_at
+    need_x_tools
+    for entry in "${LOST_AT[@]}"; do
+        IFS=: read -r name wait keys <<<"$entry"
+        reach_screen "$keys" "$wait"
+        lost_at=$(now)
+        case $way in
+        server) stop_xvfb ;;
+        connection) xdotool windowkill "$window" || fail "could not kill the window's connection at $name" ;;
+        esac
+        local i status
+        for ((i = 0; i < 100; i++)); do
+            kill -0 "$korvanda_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        ((i < 100)) || fail "korvanda still runs 10 s after its display was lost at $name"
+        wait "$korvanda_pid"
+        status=$?
+        korvanda_pid=
+        expect_no_sanitizer_report
+        if ((status == 1)) && [[ $wait != key ]] &&
+            awk -v t="$(seconds_between "$lost_at" "$(now)")" 'BEGIN { exit !(t >= 2.0) }'; then
+            echo "$name: the farewell ended before the display was lost"
+        else
+            ((status == 4)) || fail "exit status $status after the display was lost at $name, expected 4 ($(head -n 2 "$work/stderr"))"
+        fi
+        echo "lost at $name: status $status"
+        stop_xvfb
+    done
+}
+
+# SIGTERM and SIGINT end the program by that signal (a shell's 143, 130),
+# at a prompt or in a pause.
+check_signals() {
+    local entry name wait keys signal status
+    need_x_tools
+    for signal in TERM INT; do
+        for entry in "${LOST_AT[0]}" "${LOST_AT[3]}" "${LOST_AT[8]}"; do
+            IFS=: read -r name wait keys <<<"$entry"
+            reach_screen "$keys" "$wait"
+            kill -s "$signal" "$korvanda_pid"
+            wait "$korvanda_pid"
+            status=$?
+            korvanda_pid=
+            local want=$((128 + $(kill -l "$signal")))
+            ((status == want)) || fail "exit status $status after SIG$signal at $name, expected $want"
+            echo "SIG$signal at $name: status $status"
+            stop_xvfb
+        done
+    done
 }
 
 check_no_display() {
@@ -342,15 +446,8 @@ check_frames() {
     printf 'x1lake erie\nqhudson bxy<bs><bs>a' >"$work/keys"
     (cd "$data_dir" && "$replay" --frames "$work/frames" "$work/keys" >/dev/null) || fail "the replay failed"
     start_xvfb || fail "Xvfb did not start"
-    start_korvanda
-    find_window
-    wait_until "the title" title_shown
-    send_keys x 1
-    wait_until "find mode" menu_gone
-    send_keys l a k e space e r i e Return
-    seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
-    wait_until "lake erie in yellow" seed_yellow
-    send_keys q h u d s o n space b x y BackSpace BackSpace a
+    start_at_title
+    keys_then_wait x 1 l a k e space e r i e Return q h u d s o n space b x y BackSpace BackSpace a
     same_as_replay() { (($($pixels differences "$shot" "$geometry" "$work/frames/final.png") == 0)); }
     wait_until "the replay's frame" same_as_replay
 }
@@ -362,11 +459,17 @@ check_full_screen() {
     need_x_tools
     command -v matchbox-window-manager >/dev/null || skip "matchbox-window-manager is not installed"
     start_xvfb 1920x1080 || fail "Xvfb did not start"
-    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
-    local manager_pid=$!
-    sleep 0.5  # managing from the start: the window it maps is the one that stays
-    start_korvanda
-    find_window
+    (tied_to_script matchbox-window-manager -use_titlebar no >/dev/null 2>&1) &
+    manager_pid=$!
+    # Managing from the start: the window it maps is the one that stays.
+    local i
+    for ((i = 0; i < 100; i++)); do
+        /usr/bin/python3 "$here/window_manager_running.py" && break
+        kill -0 "$manager_pid" 2>/dev/null || fail "the window manager did not start"
+        sleep 0.1
+    done
+    ((i < 100)) || fail "the window manager did not take over the display"
+    start_at_title
     wait_until "the title" title_shown
     find_window  # the window as managed now: the first one found may be gone
     send_keys alt+Return
@@ -386,7 +489,6 @@ PY
     send_keys alt+Return
     geometry=$window_geometry
     wait_until "the title in the window again" title_shown
-    kill "$manager_pid" 2>/dev/null
 }
 
 case $mode in
@@ -397,6 +499,9 @@ find) check_find ;;
 close) check_close ;;
 destroy) check_destroy ;;
 no-display) check_no_display ;;
+lost-server) check_lost server ;;
+lost-connection) check_lost connection ;;
+signals) check_signals ;;
 *) fail "unknown mode $mode" ;;
 esac
 echo "PASS: $mode"

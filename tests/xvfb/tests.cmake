@@ -1,9 +1,9 @@
 # The program in a real X window under Xvfb, and with no display at all.
-# The window checks skip themselves (77) when Xvfb, xdotool, ImageMagick's
-# import or python3-pil is missing; a missing map picture is a failure.
+# A missing X tool fails the window checks unless KORVANDA_ALLOW_SKIP=1 asks
+# for a skip (77); a missing map picture is always a failure.
 if(TARGET korvanda)
   set(KORVANDA_WINDOW_CHECK ${CMAKE_CURRENT_LIST_DIR}/real_window_check.sh)
-  foreach(check window find close destroy no-display)
+  foreach(check window find close destroy no-display lost-server lost-connection signals)
     add_test(NAME real_window_${check}
       COMMAND bash ${KORVANDA_WINDOW_CHECK} ${check} $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
     set_tests_properties(real_window_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,16 +1,32 @@
 # Sourced by the scripts that run korvanda under Xvfb: a work directory, the
-# two processes to stop on exit, and the X server itself.
+# processes to stop on exit, and the X server itself. Everything started
+# here is stopped and waited for however the script ends: on exit, on
+# SIGTERM or SIGINT (a test runner's timeout), and, should the script be
+# killed outright, by the kernel (each child dies with its parent).
 work=$(mktemp -d)
 xvfb_pid=
 korvanda_pid=
+manager_pid=
+stop_and_wait() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
 xvfb_session_cleanup() {
-    [[ -n $korvanda_pid ]] && kill "$korvanda_pid" 2>/dev/null
+    stop_and_wait "$korvanda_pid"
+    stop_and_wait "$manager_pid"
     # Waiting lets the server remove its socket and lock before anything
     # else may start one.
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_and_wait "$xvfb_pid"
     rm -rf "$work"
 }
 trap xvfb_session_cleanup EXIT
+trap 'exit 1' TERM INT HUP
+
+# Runs a command that is killed when this script ends, however it ends.
+tied_to_script() { exec setpriv --pdeathsig KILL "$@"; }
 
 # Starts Xvfb on a display number picked at random (retrying when it is
 # taken), not the lowest free one: a server that another run has just
@@ -20,26 +36,31 @@ trap xvfb_session_cleanup EXIT
 # words on stderr, when it does not start.
 # The screen is 1280x1024 unless a size is given (start_xvfb 1920x1080).
 start_xvfb() {
-    local fd_file=$work/display attempt display i
+    local fd_fifo=$work/displayfd attempt display reported
     for ((attempt = 0; attempt < 10; attempt++)); do
         display=$((200 + RANDOM % 30000))
         [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-        : >"$fd_file"
-        Xvfb ":$display" -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
-            5>"$fd_file" 2>"$work/xvfb.log" &
+        rm -f "$fd_fifo"
+        mkfifo "$fd_fifo"
+        (tied_to_script Xvfb ":$display" -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
+            5>"$fd_fifo" 2>"$work/xvfb.log") &
         xvfb_pid=$!
-        for ((i = 0; i < 100; i++)); do
-            if [[ -s $fd_file ]]; then
-                export DISPLAY=":$(head -n 1 "$fd_file")"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        # The server writes its number when it is ready, or closes the pipe
+        # unread when it fails.
+        reported=
+        read -r -t 30 reported <"$fd_fifo"
+        if [[ -n $reported ]]; then
+            export DISPLAY=":$reported"
+            return 0
+        fi
+        stop_and_wait "$xvfb_pid"
         xvfb_pid=
     done
     cat "$work/xvfb.log" >&2
     return 1
+}
+
+stop_xvfb() {
+    stop_and_wait "$xvfb_pid"
+    xvfb_pid=
 }

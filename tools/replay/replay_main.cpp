@@ -1,11 +1,12 @@
 // korvanda-replay: runs the program headless from a key script.
-//   korvanda-replay [--seed N] [--frames DIR] [--no-graphics] [--heap-limit BYTES] KEYFILE
+//   korvanda-replay [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics] [--heap-limit BYTES] KEYFILE
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -17,7 +18,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: korvanda-replay [--seed N] [--frames DIR] [--no-graphics] [--heap-limit BYTES] KEYFILE\n");
+                 "usage: korvanda-replay [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics] "
+                 "[--heap-limit BYTES] KEYFILE\n");
     return 2;
 }
 
@@ -26,6 +28,18 @@ bool parseNumber(const char* text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return errno == 0 && end != text && *end == '\0';
+}
+
+// "3,17,250": frame numbers, each at least 1.
+bool parseFrameNumbers(const std::string& text, std::set<long long>& numbers) {
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        long long value = 0;
+        if (!parseNumber(item.c_str(), value) || value < 1) return false;
+        numbers.insert(value);
+    }
+    return !numbers.empty() && text.back() != ',';
 }
 
 const char* kindName(FrameKind kind) {
@@ -43,6 +57,7 @@ int main(int argc, char** argv) {
     keepStatusWhenOutputFails();
     ReplayOptions options;
     std::string framesDir;
+    std::set<long long> onlyFrames;  // empty: every frame
     std::string keyFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +67,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--frames" && i + 1 < argc) {
             framesDir = argv[++i];
+        } else if (arg == "--only-frames" && i + 1 < argc && parseFrameNumbers(argv[i + 1], onlyFrames)) {
+            ++i;
         } else if (arg == "--no-graphics") {
             options.noGraphics = true;
         } else if (arg == "--heap-limit" && i + 1 < argc && parseNumber(argv[i + 1], value) && value >= 0) {
@@ -63,7 +80,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (keyFile.empty()) return usage();
+    if (keyFile.empty() || (!onlyFrames.empty() && framesDir.empty())) return usage();
     std::ifstream in(keyFile, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "korvanda-replay: cannot read %s\n", keyFile.c_str());
@@ -89,6 +106,8 @@ int main(int argc, char** argv) {
                 std::snprintf(name, sizeof name, "final.png");
             else
                 std::snprintf(name, sizeof name, "%04d.png", ++frameNumber);
+            // A long run's few frames of interest, without writing the rest.
+            if (!onlyFrames.empty() && (frame.kind == FrameKind::Final || !onlyFrames.contains(frameNumber))) return;
             framesOk &= writeIndexedPng((std::filesystem::path(framesDir) / name).string(), frame.pixels, frame.palette);
             frameList << name << ' ' << kindName(frame.kind) << ' ' << frame.pauseMs << ' ' << frame.virtualMs << '\n';
         };

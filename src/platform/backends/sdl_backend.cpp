@@ -5,11 +5,9 @@
 #include "platform/backends/sdl_backend.h"
 
 #include <SDL.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/terminal_keys.h"
 #include "platform/backends/x11_window_loss.h"
 #include "platform/frame_changes.h"
 #include "platform/full_screen.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/wait_report.h"
 
 namespace {
 
@@ -57,18 +57,6 @@ public:
 
 private:
     bool started_;
-};
-
-// Puts the terminal back the way it was, however the read ends.
-class TerminalModeGuard {
-public:
-    explicit TerminalModeGuard(const termios& saved) : saved_(saved) {}
-    ~TerminalModeGuard() { tcsetattr(STDIN_FILENO, TCSANOW, &saved_); }
-    TerminalModeGuard(const TerminalModeGuard&) = delete;
-    TerminalModeGuard& operator=(const TerminalModeGuard&) = delete;
-
-private:
-    termios saved_;
 };
 
 // SDL falls back to an invisible window when there is no display at all;
@@ -158,11 +146,15 @@ public:
         // A program waiting at a prompt has no reason to keep the screen
         // awake; SDL reads this when its video starts.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // SDL would turn SIGTERM and SIGINT into a quit request, read only
+        // while the program waits; the platform ends the process on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         video_.emplace();
         if (!video_->started() || onlyAnInvisibleDisplay()) {
             closeScreen();
             return false;
         }
+        endProcessWhenX11DisplayLost();
 
         const int scale = windowScale();
         window_.reset(SDL_CreateWindow("KORVANDA", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
@@ -219,6 +211,7 @@ public:
             return;
         }
         present(frame, palette);
+        reportWaitBegins(request);
         if (request.kind == WaitKind::Key) {
             bool pushed = false;
             while (!pushed) {
@@ -243,38 +236,7 @@ public:
         return static_cast<std::int64_t>(std::time(nullptr));
     }
 
-    int readTextModeKey() override {
-        if (isatty(STDIN_FILENO) == 0) {
-            return 0;
-        }
-        termios saved{};
-        if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-            return 0;
-        }
-        const TerminalModeGuard guard(saved);
-        termios raw = saved;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
-            return 0;
-        }
-        unsigned char byte = 0;
-        if (readByte(byte) != 1) {
-            return 0;
-        }
-        // Cursor and function keys send a sequence; take the rest of it so
-        // it does not turn up at the shell after the program has ended.
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 1;
-        if (byte == kKeyEscape && tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-            unsigned char rest = 0;
-            while (readByte(rest) == 1) {
-            }
-        }
-        return byte;
-    }
+    int readTextModeKey() override { return readTerminalKey(); }
 
     void clearTextConsole() override {
         if (isatty(STDOUT_FILENO) != 0) {
@@ -284,14 +246,6 @@ public:
     }
 
 private:
-    static ssize_t readByte(unsigned char& byte) {
-        ssize_t got = 0;
-        do {
-            got = read(STDIN_FILENO, &byte, 1);
-        } while (got < 0 && errno == EINTR);
-        return got;
-    }
-
     TextureHandle makeTexture() const {
         return TextureHandle(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
@@ -423,6 +377,12 @@ private:
                 break;
             }
             return false;
+        case SDL_SYSWMEVENT:
+            if (windowLoss_.noteSystemEvent(event.syswm.msg)) {
+                closeScreen();
+                endProcess(0);
+            }
+            return false;
         case SDL_RENDER_TARGETS_RESET:
             render();
             return false;
@@ -503,5 +463,6 @@ private:
 }  // namespace
 
 std::unique_ptr<DisplayBackend> makeSdlDisplayBackend() {
+    endOnTerminationSignals(restoreTerminalAfterSignal);
     return std::make_unique<SdlDisplayBackend>();
 }

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/process.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -10,6 +16,8 @@ namespace {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFunction = ErrorHandler (*)(ErrorHandler);
 using SyncFunction = int (*)(Display*, Bool);
+using IoErrorHandler = int (*)(Display*);
+using SetIoErrorHandlerFunction = IoErrorHandler (*)(IoErrorHandler);
 
 // Xlib's error handler is one per process and takes no context, so what it
 // needs lives here; only one window is ever open.
@@ -43,7 +51,25 @@ int onXError(Display* display, XErrorEvent* error) {
     return w.previous != nullptr ? w.previous(display, error) : 0;
 }
 
+// Nothing of the connection may be touched any more, nor any library
+// that holds it: the process ends here, without its exit handlers.
+int onXConnectionLost(Display*) {
+    constexpr char message[] = "the display was lost\n";
+    static_cast<void>(::write(STDERR_FILENO, message, sizeof message - 1));
+    ::_exit(kDisplayLostStatus);
+}
+
 }  // namespace
+
+void endProcessWhenX11DisplayLost() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (xlib == nullptr) return;
+    const auto setIoErrorHandler =
+        reinterpret_cast<SetIoErrorHandlerFunction>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+    if (setIoErrorHandler != nullptr) setIoErrorHandler(onXConnectionLost);
+}
 
 void X11WindowLossWatch::start(SDL_Window* window) {
     stop();
@@ -64,6 +90,16 @@ void X11WindowLossWatch::start(SDL_Window* window) {
     w.lost = false;
     w.previous = w.setErrorHandler(onXError);
     watching_ = true;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool X11WindowLossWatch::noteSystemEvent(const SDL_SysWMmsg* message) {
+    if (!watching_ || message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message->msg.x11.event;
+    Watched& w = watched();
+    if (event.type != DestroyNotify || event.xdestroywindow.window != w.window) return false;
+    w.lost = true;
+    return true;
 }
 
 void X11WindowLossWatch::stop() {
@@ -80,7 +116,9 @@ bool X11WindowLossWatch::windowLost() const { return watching_ && watched().lost
 
 #else
 
+void endProcessWhenX11DisplayLost() {}
 void X11WindowLossWatch::start(SDL_Window*) {}
+bool X11WindowLossWatch::noteSystemEvent(const SDL_SysWMmsg*) { return false; }
 void X11WindowLossWatch::stop() {}
 bool X11WindowLossWatch::windowLost() const { return false; }
 

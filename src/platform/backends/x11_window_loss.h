@@ -8,6 +8,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 class X11WindowLossWatch {
 public:
@@ -29,7 +30,20 @@ public:
     // closes its connections, and closing them reports errors about the
     // window (SDL's wake-ups are sent to it).
     bool windowLost() const;
+    // Looks at a window-system event (SDL hands them over once the watch
+    // has started): true when it says the window was destroyed, which
+    // counts as lost. A destroyed window may otherwise go unnoticed while
+    // the program waits and asks nothing of it.
+    bool noteSystemEvent(const SDL_SysWMmsg* message);
 
 private:
     bool watching_ = false;
 };
+
+// A display whose server ends, or whose connection is killed (xkill), can
+// no more be used or even closed: Xlib's own handler would exit(1), the
+// status of a farewell, and the libraries still holding the connection
+// would spin at the exit. From this call on, a lost connection to SDL's X11
+// display ends the process at once with kDisplayLostStatus. Does nothing
+// unless SDL's video runs on X11.
+void endProcessWhenX11DisplayLost();

@@ -1,0 +1,4 @@
+# Every screen of the quiz, byte for byte against the committed frames
+# (renewed on purpose only: tools/reference-frames/frames.sh renew).
+add_test(NAME reference_frames
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/reference-frames/frames.sh check ${CMAKE_BINARY_DIR})
