@@ -193,6 +193,14 @@ int runChecks(const std::filesystem::path& candidate) {
     const auto played = map_checks::nameModeFaults(picture);
     std::cout << "picture: " << (whole.faults.empty() ? "ok" : "FAIL") << '\n';
     for (const auto& f : whole.faults) std::cout << "       " << f << '\n';
+    for (const auto& t : whole.texts) {
+        char line[200];
+        std::snprintf(line, sizeof line, "text %s: %.2f:1 against colour %d", std::string(t.what).c_str(), t.lowest, t.against);
+        std::cout << line << '\n';
+    }
+    if (whole.scoreBox.found)
+        std::cout << "score's box: " << map_checks::pointText({whole.scoreBox.left, whole.scoreBox.top}) << "-"
+                  << map_checks::pointText({whole.scoreBox.right, whole.scoreBox.bottom}) << '\n';
     std::cout << "name mode through every entry: " << (played.empty() ? "ok" : "FAIL") << '\n';
     for (std::size_t k = 0; k < played.size() && k < 20; ++k) std::cout << "       " << played[k] << '\n';
     if (played.size() > 20) std::cout << "       ... " << played.size() - 20 << " more\n";
