@@ -311,7 +311,7 @@ private:
         if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) return;
         const FullScreenPicture picture = fullScreenPicture(outputWidth, outputHeight);
         const SDL_Rect destination{picture.left, picture.top, picture.width, picture.height};
-        if (!stageFor(picture.wholeFactor) || SDL_SetRenderTarget(renderer_.get(), stage_.get()) != 0) {
+        if (!stageFor(fullScreenStage(picture)) || SDL_SetRenderTarget(renderer_.get(), stage_.get()) != 0) {
             SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
             return;
         }
@@ -322,15 +322,15 @@ private:
 
     // The screen at a whole factor, drawn from with smooth scaling; none
     // where the renderer cannot draw into a texture.
-    bool stageFor(int factor) {
-        if (stage_ && stageFactor_ == factor) return true;
+    bool stageFor(FullScreenStage size) {
+        if (stage_ && stageSize_ == size) return true;
         stage_.reset();
         if (SDL_RenderTargetSupported(renderer_.get()) != SDL_TRUE) return false;
         stage_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       kScreenWidth * factor, kScreenHeight * factor));
+                                       size.width, size.height));
         if (!stage_) return false;
         SDL_SetTextureScaleMode(stage_.get(), SDL_ScaleModeLinear);
-        stageFactor_ = factor;
+        stageSize_ = size;
         return true;
     }
 
@@ -449,8 +449,8 @@ private:
     WindowHandle window_;
     RendererHandle renderer_;
     TextureHandle texture_;
-    TextureHandle stage_;  // full screen: the screen at stageFactor_
-    int stageFactor_ = 0;
+    TextureHandle stage_;  // full screen: the screen at a whole factor
+    FullScreenStage stageSize_{};
     bool fullScreen_ = false;
     std::vector<std::uint32_t> argb_;  // the texture's pixels
     Framebuffer shown_{};               // the frame they show, as indices
