@@ -4,6 +4,7 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_descriptions.h"
 #include "map/waterway_highlighter.h"
+#include "map/waterway_spellings.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/graphics.h"
@@ -72,7 +73,7 @@ std::optional<Screen> playNameTurn() {
         state.keepCurrent = true;
         return Screen::ListScreen;
     }
-    if (answer == std::string_view(waterwayNames[state.currentWaterway]))
+    if (waterwayAnswered(answer) == int{state.currentWaterway})
         announceCorrect();
     else
         announceWrong();
