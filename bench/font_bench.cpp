@@ -18,6 +18,7 @@
 #include "platform/data_files.h"
 #include "platform/fonts/stroked_font.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 
 namespace {
 

@@ -26,7 +26,13 @@
 #include "platform/backends/headless_backend.h"
 #include "platform/colours.h"
 #include "platform/display_backend.h"
+#include "platform/frame_conversion.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
+#include "platform/stored_image.h"
+#include "screenkit/screenkit.h"
+
+#include <cstring>
 
 #ifdef KORVANDA_HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -167,6 +173,58 @@ BENCHMARK_CAPTURE(BM_FloodFill, arctic_ocean, std::string_view("arctic ocean"))-
 BENCHMARK_CAPTURE(BM_FloodFill, atlantic_ocean, std::string_view("atlantic ocean"))->Iterations(301)->UseManualTime();
 BENCHMARK_CAPTURE(BM_FloodFill, pacific_ocean, std::string_view("pacific ocean"))->Iterations(301)->UseManualTime();
 BENCHMARK_CAPTURE(BM_FloodFill, synthetic, std::string_view())->Iterations(301)->UseManualTime();
+
+// Clearing the message panel as a verdict leaves it (a line of the small
+// font at size 7 and one of the default font), against a memset of the
+// panel's 638x90 inner pixels, interleaved in one run: the whole clear
+// (frame and fill) and the fill alone.
+void BM_MessagePanelClear(benchmark::State& state) {
+    constexpr std::size_t kPanelPixels = 638 * 90;
+    openHeadlessScreen();
+    clearviewport();
+    std::vector<std::uint8_t> target(kPanelPixels);
+    std::vector<double> clears;
+    std::vector<double> fills;
+    std::vector<double> memsets;
+    auto drawVerdict = [] {
+        settextstyle(SMALL_FONT, HORIZ_DIR, 7);
+        setcolor(colour::LightBlue);
+        outtextxy(5, 400, "WRONG:The waterway is north saskatchewan river");
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        setcolor(colour::LightCyan);
+        outtextxy(100, 430, "Input is MISSPELLED or it is NOT A waterway.");
+    };
+    int round = 0;
+    for (auto _ : state) {
+        drawVerdict();
+        const double clear = microseconds([] { clearMessagePanel(); });
+        benchmark::DoNotOptimize(screenPixels().data());
+        drawVerdict();
+        setcolor(colour::LightGrey);
+        rectangle(0, 385, 639, 476);
+        const double fill = microseconds([] {
+            setfillstyle(SOLID_FILL, colour::Black);
+            floodfill(5, 390, colour::LightGrey);
+        });
+        benchmark::DoNotOptimize(screenPixels().data());
+        const int value = ++round & 15;
+        const double set = microseconds([&] { std::memset(target.data(), value, target.size()); });
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+        clears.push_back(clear);
+        fills.push_back(fill);
+        memsets.push_back(set);
+        state.SetIterationTime(clear / 1e6);
+    }
+    state.counters["clear_us"] = median(clears);
+    state.counters["fill_us"] = median(fills);
+    state.counters["memset_us"] = median(memsets);
+    state.counters["clear_x_memset"] = median(clears) / median(memsets);
+    state.counters["fill_x_memset"] = median(fills) / median(memsets);
+    closegraph();
+    installDisplayBackend(nullptr);
+}
+BENCHMARK(BM_MessagePanelClear)->Iterations(2001)->UseManualTime();
 
 Framebuffer conversionTestFrame() {
     Framebuffer frame{};

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "map/map_picture.h"
+#include "platform/graphics_access.h"
 #include "platform/picture_buffers.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/stored_image.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@
 #include "platform/data_files.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
-#include "shell/quiz_state.h"
+#include "platform/graphics_access.h"
+#include "state/quiz_state.h"
 
 namespace {
 
@@ -55,14 +57,24 @@ double threadCpuMicroseconds() {
 
 // Every waterway's turn, a wrong answer each (the verdict with the key
 // prompt, the longer turn), in rounds: the counters give the median CPU
-// time of the slowest waterway's turn and of the quickest, and which.
+// time of the slowest waterway's turn and of the quickest, and which, and
+// the slowest against a memcpy of one whole frame timed in the same rounds.
 void nameModeTurnEveryWaterway(benchmark::State& state) {
     requireMapPicture();
     HeadlessBackend& headless = *openHeadlessScreen();
     drawMapPicture();
     const auto keys = parseKeyScript("wrong\nk");
     std::vector<std::vector<double>> times(kWaterwayCount);
+    std::vector<double> frameCopies;
+    Framebuffer copy{};
     for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            const double start = threadCpuMicroseconds();
+            std::memcpy(copy.data(), screenPixels().data(), copy.size());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+            frameCopies.push_back(threadCpuMicroseconds() - start);
+        }
         for (int index = 0; index < kWaterwayCount; ++index) {
             headless.appendKeys(keys);
             quizState().currentWaterway = static_cast<std::int16_t>(index);
@@ -87,6 +99,11 @@ void nameModeTurnEveryWaterway(benchmark::State& state) {
     state.counters["worst_waterway"] = worst;
     state.counters["quickest_turn_cpu_us"] = medians[best];
     state.counters["quickest_waterway"] = best;
+    std::nth_element(frameCopies.begin(), frameCopies.begin() + static_cast<std::ptrdiff_t>(frameCopies.size() / 2),
+                     frameCopies.end());
+    const double frameCopy = frameCopies[frameCopies.size() / 2];
+    state.counters["frame_memcpy_cpu_us"] = frameCopy;
+    state.counters["worst_turn_x_frame_memcpy"] = medians[worst] / frameCopy;
     closegraph();
     installDisplayBackend(nullptr);
 }

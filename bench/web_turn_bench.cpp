@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/frame_conversion.h"
 #include "platform/graphics.h"
 #include "replay/replay.h"
 

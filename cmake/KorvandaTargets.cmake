@@ -7,10 +7,21 @@
 # korvanda_library(<name> SOURCES <file>... HEADERS <file>... [LINKS <target>...])
 # Paths are relative to src/ (each header keeps its "subsystem/name.h"
 # spelling in #include lines); LINKS are the libraries it uses, public
-# because its headers use theirs.
+# because its headers use theirs. A layer's library is built from its own
+# folder only: korvanda_<layer> from src/<layer>, a display backend from
+# src/platform/backends; a file of another folder stops the configure step.
 function(korvanda_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;LINKS" ${ARGN})
   set(src ${PROJECT_SOURCE_DIR}/src)
+  string(REGEX REPLACE "^korvanda_" "" folder ${name})
+  if(NOT IS_DIRECTORY ${src}/${folder})
+    set(folder platform/backends)
+  endif()
+  foreach(file ${ARG_SOURCES} ${ARG_HEADERS})
+    if(NOT file MATCHES "^${folder}/" OR (folder STREQUAL "platform" AND file MATCHES "^platform/backends/"))
+      message(FATAL_ERROR "${name} is built from src/${folder}, not from src/${file}")
+    endif()
+  endforeach()
   list(TRANSFORM ARG_SOURCES PREPEND ${src}/)
   add_library(${name} STATIC ${ARG_SOURCES})
   korvanda_offer_headers(${name} ${ARG_HEADERS})

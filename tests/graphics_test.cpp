@@ -1,8 +1,13 @@
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
+#include "platform/graphics_access.h"
+#include "platform/shown_frame.h"
+#include "platform/stored_image.h"
 #include "test_support.h"
 
 using Graphics = HeadlessScreen;
@@ -391,6 +396,42 @@ TEST(FrameChanges, BoxesCoverEveryChangedPixel) {
 
 // Full screen takes the display's whole height at 4:3 where the display is
 // wide enough, else its whole width; the whole factor is the one below.
+// What a display shows after a run of presents is the last frame converted
+// whole, though each present converted only what changed; a new palette or
+// a forgotten frame brings the whole screen again.
+TEST(ShownFrame, PixelsFollowTheFramesThroughTheChangedBoxes) {
+    ShownFrame shown(argbLookupOf);
+    Framebuffer frame{};
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
+    auto wholeScreen = [](std::span<const FrameBox> boxes) {
+        return boxes.size() == 1 && boxes[0].top == 0 && boxes[0].bottom == kScreenHeight - 1 && boxes[0].left == 0 &&
+               boxes[0].right == kScreenWidth - 1;
+    };
+    auto showsFrame = [&](const Framebuffer& expected, const Palette& palette) {
+        std::vector<std::uint32_t> whole(expected.size());
+        convertFrameToArgb(expected, palette, whole);
+        return std::equal(whole.begin(), whole.end(), shown.pixels());
+    };
+    EXPECT_TRUE(wholeScreen(shown.update(frame, kDefaultPalette)));
+    EXPECT_TRUE(showsFrame(frame, kDefaultPalette));
+    EXPECT_TRUE(shown.update(frame, kDefaultPalette).empty());
+    std::uint32_t random = 11;
+    for (const int changes : {1, 3, 60, 2000}) {
+        for (int k = 0; k < changes; ++k) {
+            random = random * 1103515245u + 12345u;
+            frame[(random >> 8) % frame.size()] = static_cast<std::uint8_t>(random >> 28);
+        }
+        EXPECT_FALSE(shown.update(frame, kDefaultPalette).empty());
+        EXPECT_TRUE(showsFrame(frame, kDefaultPalette)) << changes << " changes";
+    }
+    Palette palette = kDefaultPalette;
+    palette[3] = 40;
+    EXPECT_TRUE(wholeScreen(shown.update(frame, palette)));
+    EXPECT_TRUE(showsFrame(frame, palette));
+    shown.forget();
+    EXPECT_TRUE(wholeScreen(shown.update(frame, palette)));
+}
+
 TEST(FullScreen, PictureFillsTheHeightAt4To3) {
     const struct {
         int width, height;

@@ -102,7 +102,8 @@ TEST(KeyTable, EveryKeyGivesThePcCodesOfItsStandardNames) {
         ASSERT_EQ(presses.size(), 1u) << standard.scriptName;
         EXPECT_EQ(presses[0], standard.pcCodes) << standard.scriptName;
         RecordingSink sink;
-        const bool browsers = standard.domName == "F5" || standard.domName == "F11" || standard.domName == "F12";
+        const bool browsers = standard.domName == "F5" || standard.domName == "F11" || standard.domName == "F12" ||
+                              standard.domName == "Tab";
         EXPECT_EQ(pushBrowserKey(sink, standard.domName, {}), !browsers) << standard.domName;
         EXPECT_EQ(sink.codes, browsers ? std::vector<int>{} : standard.pcCodes) << standard.domName;
     }
@@ -152,7 +153,6 @@ TEST(BrowserKeys, MapOntoTheTable) {
         {"Enter", none, {13}},
         {"Escape", none, {27}},
         {"Backspace", none, {8}},
-        {"Tab", none, {9}},
         {"F1", none, {0, 59}},
         {"F10", none, {0, 68}},
         {"ArrowUp", none, {0, 72}},
@@ -175,6 +175,10 @@ TEST(BrowserKeys, MapOntoTheTable) {
         {"F5", none, {}},
         {"F11", none, {}},
         {"F12", none, {}},
+        // Tab and Shift+Tab move the page's focus.
+        {"Tab", none, {}},
+        {"Tab", shift, {}},
+        {"Tab", ctrl, {}},
         {"r", ctrl, {}},
         {"w", ctrl, {}},
         {"t", ctrl, {}},
@@ -201,7 +205,8 @@ TEST(BrowserKeys, MapOntoTheTable) {
 TEST(BrowserKeys, EveryTableKeyButTheBrowsersOwnReachesTheProgram) {
     for (const KeyEntry& entry : keyTable()) {
         RecordingSink sink;
-        const bool browsers = entry.key == Key::F5 || entry.key == Key::F11 || entry.key == Key::F12;
+        const bool browsers =
+            entry.key == Key::F5 || entry.key == Key::F11 || entry.key == Key::F12 || entry.key == Key::Tab;
         EXPECT_EQ(pushBrowserKey(sink, entry.domName, {}), !browsers) << entry.domName;
         if (!browsers) {
             EXPECT_EQ(sink.codes, codesOf(entry.key)) << entry.domName;

@@ -12,6 +12,7 @@
 
 #include "map/map_picture.h"
 #include "platform/graphics.h"
+#include "platform/stored_image.h"
 
 class FixtureMapDirectory {
 public:

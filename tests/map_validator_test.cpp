@@ -18,6 +18,7 @@
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
 #include "platform/data_files.h"
+#include "platform/graphics_access.h"
 #include "test_support.h"
 
 namespace {
@@ -68,9 +69,18 @@ TEST_F(MapValidator, FileHasFiveStripsOfTheWholeWidthAndAPaletteThatKeepsTheScre
     EXPECT_EQ(bytes.size(), kMapPictureHeaderSize + 5 * static_cast<std::size_t>(imagesize(0, 0, 639, 73)));
     EXPECT_EQ(header.palette.size, 16);
     // The menu, list and farewell screens are drawn through this palette.
-    for (int i : {0, 7, 9, 10, 11, 12, 14, 15})
+    for (int i : {0, 7, 10, 11, 14, 15})
         EXPECT_EQ(static_cast<std::uint8_t>(header.palette.colors[static_cast<std::size_t>(i)]), kDefaultPalette[static_cast<std::size_t>(i)])
             << "index " << i;
+    // 9 and 12, drawn there by no text, stay a blue and a red: their own
+    // channel the strongest (EGA codes: bits rgbRGB).
+    auto channels = [](int code) {
+        return std::array<int, 3>{((code >> 2) & 1) * 2 + ((code >> 5) & 1), ((code >> 1) & 1) * 2 + ((code >> 4) & 1),
+                                  (code & 1) * 2 + ((code >> 3) & 1)};
+    };
+    const auto blue = channels(header.palette.colors[9]), red = channels(header.palette.colors[12]);
+    EXPECT_TRUE(blue[2] == 3 && blue[0] < blue[2] && blue[1] < blue[2]) << int{header.palette.colors[9]};
+    EXPECT_TRUE(red[0] >= 2 && red[1] < red[0] && red[2] < red[0]) << int{header.palette.colors[12]};
     // The land colours differ from black, white and each other.
     std::set<int> land;
     for (int i : {1, 2, 3, 4, 5, 6, 8, 13}) {
@@ -425,4 +435,85 @@ TEST_F(MapValidator, ChecksFindAFillTooSmallToSee) {
     EXPECT_EQ(r.pixelsNeeded, 30);
     EXPECT_LT(r.fillPixels, 30);
     EXPECT_FALSE(r.faults.empty());
+}
+
+TEST_F(MapValidator, EveryTextOfTheMapScreensReadsAtFourAndAHalfToOne) {
+    const auto texts = map_checks::textContrasts(picture_, currentPalette());
+    ASSERT_EQ(texts.size(), map_checks::mapScreenTexts().size());
+    for (const auto& t : texts) EXPECT_GE(t.lowest, 4.5) << t.what;
+}
+
+TEST_F(MapValidator, ChecksFindTextsTooFaintToRead) {
+    // The default light red on the score's white, the default light blue of
+    // "WRONG:" on the black panel.
+    Palette palette = currentPalette();
+    palette[12] = kDefaultPalette[12];
+    palette[9] = kDefaultPalette[9];
+    std::vector<std::string_view> faint;
+    for (const auto& t : map_checks::textContrasts(picture_, palette))
+        if (t.lowest < 4.5) faint.push_back(t.what);
+    ASSERT_EQ(faint.size(), 2u);
+    EXPECT_EQ(faint[0], "the score line");
+    EXPECT_NE(faint[1].find("WRONG"), std::string_view::npos);
+    // And the picture's own palette made faint: the check of the whole
+    // picture says so.
+    setallpalette([&] {
+        palettetype p;
+        p.size = kPaletteSize;
+        for (int i = 0; i < kPaletteSize; ++i) p.colors[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(palette[static_cast<std::size_t>(i)]);
+        return p;
+    }());
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "the score line is 3.14:1")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ScoreBoxIsTheScoreLineAndItsMarginInAWholeFrame) {
+    const auto box = map_checks::scoreBoxOf(picture_);
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.left, map_checks::kCartoucheLeft);
+    EXPECT_EQ(box.top, map_checks::kCartoucheTop);
+    EXPECT_EQ(box.right, map_checks::kCartoucheRight);
+    EXPECT_EQ(box.bottom, map_checks::kCartoucheBottom);
+}
+
+TEST_F(MapValidator, ChecksFindAScoreBoxThatHidesTheArctic) {
+    // The box as it was, framing the title too: 280 x 35 pixels over
+    // Ellesmere Island and Greenland.
+    std::vector<std::pair<ScreenPoint, int>> box;
+    for (int y = 0; y <= 34; ++y)
+        for (int x = 212; x <= 491; ++x) box.push_back({{x, y}, (y == 0 || y == 34 || x == 212 || x == 491) ? 0 : 15});
+    paintAltered(box);
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "the score's box (212,0)-(491,34) is larger")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ChecksFindAScoreBoxWithAnOpenFrame) {
+    paintAltered({{{map_checks::kCartoucheLeft, 24}, 15}, {{map_checks::kCartoucheLeft - 1, 24}, 0}});
+    const auto r = map_checks::checkPicture(picture_, map_checks::catalogueLines());
+    EXPECT_TRUE(anyFault(r.faults, "frame pixels that are not black")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, NiagaraCrossesThePeninsulaWithItsAccentsInLakeErie) {
+    map_checks::PictureResult r;
+    map_checks::checkRiverCrossings(picture_, map_checks::catalogueLines(), r);
+    EXPECT_TRUE(r.faults.empty()) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ChecksFindNiagaraAlongLakeOntariosShore) {
+    // Lake Ontario's water brought back against the stroke, as the warp left
+    // it: every pixel of the river runs along the lake.
+    std::vector<std::pair<ScreenPoint, int>> shore;
+    for (ScreenPoint p : {ScreenPoint{482, 342}, {483, 342}, {482, 343}, {484, 343}}) shore.push_back({p, 15});
+    paintAltered(shore);
+    map_checks::PictureResult r;
+    map_checks::checkRiverCrossings(picture_, map_checks::catalogueLines(), r);
+    EXPECT_TRUE(anyFault(r.faults, "niagara river does not cross land from lake erie to lake ontario")) << faultsText(r.faults);
+}
+
+TEST_F(MapValidator, ChecksFindNiagarasAccentsCarvingTheShore) {
+    // Land on both sides of the vertical accent stroke: a claw cut into it.
+    paintAltered({{{483, 347}, 3}, {{485, 347}, 3}});
+    map_checks::PictureResult r;
+    map_checks::checkRiverCrossings(picture_, map_checks::catalogueLines(), r);
+    EXPECT_TRUE(anyFault(r.faults, "accent pixels in channels cut into the shore, first at (484,347)")) << faultsText(r.faults);
 }

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "map/waterway_catalogue.h"
+#include "map/waterway_descriptions.h"
 #include "map_fixture.h"
 #include "platform/colours.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/random.h"
 #include "replay/replay.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace {
 
@@ -126,6 +128,31 @@ TEST_F(Modes, EveryNameIsFound) {
     EXPECT_EQ(quizState().currentWaterway, kWaterwayCount - 1);
 }
 
+// The spellings maps print are found as the catalogue's entries, shown
+// under the catalogue's name: the very screen its own name gives.
+TEST_F(Modes, FindModeTakesThePrintedSpellings) {
+    const struct {
+        std::string_view typed;
+        std::string_view entry;
+    } spelled[] = {
+        {"liard river", "laird river"},
+        {"athabasca river", "athabaska river"},
+        {"lake athabasca", "lake athabaska"},
+    };
+    for (const auto& s : spelled) {
+        const ModeRun typed = replay("x1" + std::string(s.typed) + "\nq");
+        const ModeRun named = replay("x1" + std::string(s.entry) + "\nq");
+        EXPECT_TRUE(framesOf(typed.result, FrameKind::Pause).empty()) << s.typed;  // no "MIS-SPELL" pause
+        EXPECT_EQ(quizState().currentWaterway, waterwayIndexOf(s.entry).value());
+        const auto a = framesOf(typed.result, FrameKind::Key), b = framesOf(named.result, FrameKind::Key);
+        ASSERT_EQ(a.size(), b.size()) << s.typed;
+        ASSERT_GE(a.size(), 2u);
+        const Framebuffer& prompt = a[a.size() - 2]->pixels;
+        EXPECT_GT(countIn(prompt, colour::Yellow, 0, 0, 639, 364), 20) << s.typed;
+        EXPECT_TRUE(prompt == b[b.size() - 2]->pixels) << s.typed;  // highlight and the catalogue's name
+    }
+}
+
 TEST_F(Modes, EndLeavesAtOnceAndListComesBackFresh) {
     for (const char mode : {'1', '2'}) {
         const ModeRun toMenu = replay(std::string("x") + mode + "end\n");
@@ -170,6 +197,38 @@ TEST_F(Modes, NameModeWrongAnswers) {
         EXPECT_GT(countIn(verdict, 15, 215, 450, 422, 457), 50) << line;   // the prompt
         EXPECT_EQ(quizState().score, 0);
         EXPECT_EQ(quizState().tries, 1);
+    }
+}
+
+TEST_F(Modes, NameModeTakesThePrintedSpellingsAndTheCataloguesNames) {
+    const struct {
+        std::string_view asked;
+        std::string_view typed;
+        bool right;
+    } cases[] = {
+        {"laird river", "liard river", true},
+        {"laird river", "laird river", true},
+        {"athabaska river", "athabasca river", true},
+        {"athabaska river", "athabaska river", true},
+        {"lake athabaska", "lake athabasca", true},
+        {"lake athabaska", "lake athabaska", true},
+        {"lake athabaska", "athabasca river", false},  // a spelling of another entry
+        {"athabaska river", "lake athabasca", false},
+        {"laird river", "Liard river", false},
+    };
+    for (const auto& c : cases) {
+        const ModeRun run = replay("x2" + std::string(c.typed) + "\n", seedPicking(waterwayIndexOf(c.asked).value()));
+        const auto pauses = framesOf(run.result, FrameKind::Pause);
+        EXPECT_EQ(quizState().score, c.right ? 1 : 0) << c.typed;
+        EXPECT_EQ(quizState().tries, 1) << c.typed;
+        if (c.right) {
+            ASSERT_EQ(pauses.size(), 1u) << c.typed;
+            EXPECT_GT(countIn(pauses[0]->pixels, 10, 200, 400, 423, 431), 500) << c.typed;  // "CORRECT"
+        } else {
+            EXPECT_TRUE(pauses.empty()) << c.typed;
+            // "WRONG:The waterway is ..." names the catalogue's entry.
+            EXPECT_GT(countIn(run.result.frames.back().pixels, 9, 5, 400, 470, 425), 300) << c.typed;
+        }
     }
 }
 
@@ -221,6 +280,49 @@ TEST_F(Modes, NameModeCommandsAreNeverCountedAndTheMenuResetsTheCounts) {
         EXPECT_EQ(quizState().score, c.score) << c.keys;
         EXPECT_EQ(quizState().tries, c.tries) << c.keys;
     }
+}
+
+// What a player who cannot see the map is told at each key wait: the
+// description of the waterway highlighted while its question is asked,
+// nothing once the answer is in.
+TEST_F(Modes, NameModeDescribesTheHighlightedWaterwayWhileItAsks) {
+    std::vector<std::string> told;
+    std::vector<int> asked;
+    ReplayOptions options;
+    options.seed = 7;
+    testing::internal::CaptureStdout();
+    runReplay(parseKeyScript("x2wrong\nklist\nkend\n"), options, [&](const CapturedFrame& frame) {
+        if (frame.kind != FrameKind::Key) return;
+        told.emplace_back(frame.description);
+        asked.push_back(quizState().currentWaterway);
+    });
+    testing::internal::GetCapturedStdout();
+    // Title, menu; "wrong\n" (6 waits); the verdict's prompt; "list\n" (5);
+    // the list; back in the mode, "end\n" (4); the menu.
+    ASSERT_EQ(told.size(), 20u);
+    const auto describing = [&](std::size_t wait) {
+        return std::string(waterwayDescriptions[static_cast<std::size_t>(asked[wait])]);
+    };
+    std::vector<std::string> expected = {"", ""};
+    expected.insert(expected.end(), 6, describing(2));
+    expected.push_back("");
+    expected.insert(expected.end(), 5, describing(9));
+    expected.push_back("");
+    expected.insert(expected.end(), 4, describing(9));
+    expected.push_back("");
+    EXPECT_EQ(told, expected);
+    EXPECT_NE(describing(2), describing(9));  // the seed's first two picks differ
+}
+
+TEST_F(Modes, NoDescriptionDuringAVerdictOrInFindMode) {
+    const ModeRun right = replay("x2lake erie\n", seedPicking(19));
+    const auto pauses = framesOf(right.result, FrameKind::Pause);
+    ASSERT_EQ(pauses.size(), 1u);  // CORRECT
+    EXPECT_EQ(pauses[0]->description, "");
+    EXPECT_EQ(right.result.frames[3].description, waterwayDescriptions[19]);  // typing the answer
+    const ModeRun find = replay("x1lake erie\nlist\nkend\n");
+    ASSERT_GT(find.result.frames.size(), 10u);
+    for (const ReplayFrame& frame : find.result.frames) EXPECT_EQ(frame.description, "");
 }
 
 TEST_F(Modes, NameModeAsksEveryWaterwayOverManyTurns) {

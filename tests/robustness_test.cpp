@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/picture_buffers.h"
 #include "replay/replay.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace {
 

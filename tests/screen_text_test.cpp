@@ -1,5 +1,6 @@
-// The words on the screen as a backend that observes text sees them: the
-// whole program run headless, the lines noted at every wait.
+// The words on the screen as a backend that observes text sees them: small
+// drawings on a screen of their own, and the whole program run headless,
+// the lines noted at every wait.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,16 @@
 
 #include "map/waterway_catalogue.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/colours.h"
 #include "platform/display_backend.h"
+#include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
+#include "platform/stored_image.h"
+#include "platform/text_console.h"
 #include "platform/process.h"
 #include "platform/screen_text.h"
+#include "screenkit/screenkit.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,6 +29,13 @@ class TextObservingBackend final : public DisplayBackend {
 public:
     explicit TextObservingBackend(std::string_view keys, std::int64_t seed, std::vector<std::vector<std::string>>& waits)
         : inner_(parseKeyScript(keys), HeadlessBackend::Options{true, seed}), waits_(waits) {}
+
+    // The texts of the screen as it stands.
+    std::vector<std::string> linesNow() {
+        std::vector<std::string> texts;
+        for (const ScreenTextLine& line : text_.lines(screenPixels())) texts.push_back(line.text);
+        return texts;
+    }
 
     bool openScreen() override { return inner_.openScreen(); }
     void closeScreen() override { inner_.closeScreen(); }
@@ -36,6 +50,7 @@ public:
     void clearTextConsole() override {}
     bool observesText() const override { return true; }
     void textDrawn(const DrawnText& text) override { text_.noteDrawn(text); }
+    void areaPainted(const PaintedArea& area) override { text_.notePainted(area); }
 
 private:
     HeadlessBackend inner_;
@@ -62,7 +77,130 @@ std::vector<std::vector<std::string>> linesAtWaits(std::string_view keys, std::i
 
 using Lines = std::vector<std::string>;
 
+// A screen of its own for a small drawing, observed as the browser's is.
+class ObservedScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto backend = std::make_unique<TextObservingBackend>("", 0, waits_);
+        backend_ = backend.get();
+        installDisplayBackend(std::move(backend));
+        initgraph(nullptr, nullptr, "");
+        ASSERT_TRUE(graphicsActive());
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    }
+    void TearDown() override {
+        closegraph();
+        installDisplayBackend(nullptr);
+    }
+    Lines lines() { return backend_->linesNow(); }
+
+    std::vector<std::vector<std::string>> waits_;
+    TextObservingBackend* backend_ = nullptr;  // owned by the platform
+};
+
+// A stored image of one colour.
+std::vector<std::uint8_t> solidImage(int width, int height, int colourIndex) {
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height,
+                                           static_cast<std::uint8_t>(colourIndex));
+    return encodeStoredImage(width, height, pixels);
+}
+
 }  // namespace
+
+// "water" is drawn in white at (100, 100), 40x8 pixels; then something is
+// drawn over or near it. Whatever paints over most of it hides it, in any
+// colour: white paint over white words leaves not one pixel changed.
+TEST_F(ObservedScreen, PaintOverATextTakesItAwayWhateverItsColour) {
+    struct Case {
+        const char* what;
+        void (*draw)();
+        bool seen;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"a white bar over it", [] { setfillstyle(SOLID_FILL, colour::White); bar(90, 95, 150, 112); }, false},
+        {"a black bar over it", [] { setfillstyle(SOLID_FILL, colour::Black); bar(90, 95, 150, 112); }, false},
+        {"a white bar over its last three letters",
+         [] { setfillstyle(SOLID_FILL, colour::White); bar(116, 95, 150, 112); }, false},
+        {"a white bar over its first letter",
+         [] { setfillstyle(SOLID_FILL, colour::White); bar(90, 95, 107, 112); }, true},
+        {"a white bar beside it", [] { setfillstyle(SOLID_FILL, colour::White); bar(141, 95, 200, 112); }, true},
+        {"a white image over it", [] { putimage(96, 96, solidImage(64, 16, colour::White), COPY_PUT); }, false},
+        {"a cleared screen, then white over it (the map back over the list)",
+         [] { clearviewport(); putimage(0, 80, solidImage(320, 64, colour::White), COPY_PUT); }, false},
+        {"a white fill that crosses its strokes",
+         [] {
+             setcolor(colour::LightGrey);
+             rectangle(80, 90, 160, 120);
+             setfillstyle(SOLID_FILL, colour::White);
+             floodfill(82, 92, colour::LightGrey);
+         },
+         false},
+        {"a black fill its strokes stop",
+         [] {
+             setcolor(colour::White);
+             rectangle(80, 90, 160, 120);
+             setfillstyle(SOLID_FILL, colour::Black);
+             floodfill(82, 92, colour::White);
+         },
+         true},
+        {"a white fill elsewhere on the screen",
+         [] {
+             setcolor(colour::LightGrey);
+             rectangle(300, 300, 400, 400);
+             setfillstyle(SOLID_FILL, colour::White);
+             floodfill(350, 350, colour::LightGrey);
+         },
+         true},
+        {"a light red line through it", [] { setcolor(colour::LightRed); line(90, 104, 150, 104); }, true},
+        {"itself again in black", [] { setcolor(colour::Black); outtextxy(100, 100, "water"); }, false},
+    };
+    for (const Case& c : cases) {
+        clearviewport();
+        setcolor(colour::White);
+        outtextxy(100, 100, "water");
+        ASSERT_EQ(lines(), Lines{"water"}) << c.what;
+        c.draw();
+        EXPECT_EQ(lines(), c.seen ? Lines{"water"} : Lines{}) << c.what;
+    }
+}
+
+// A text drawn again just as it stands changes no pixel and is still there;
+// drawn differently, the new one takes its place.
+TEST_F(ObservedScreen, ATextDrawnAgainAsItStandsStays) {
+    struct Case {
+        const char* what;
+        void (*draw)();
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"a cell drawn again", [] { drawConsoleCell(200, 200, 'o', colour::White, colour::Black); }, {"o"}},
+        {"a cell drawn twice again",
+         [] {
+             drawConsoleCell(200, 200, 'o', colour::White, colour::Black);
+             drawConsoleCell(200, 200, 'o', colour::White, colour::Black);
+         },
+         {"o"}},
+        {"another character in the cell", [] { drawConsoleCell(200, 200, 'd', colour::White, colour::Black); }, {"d"}},
+        {"a blank in the cell", [] { drawConsoleCell(200, 200, ' ', colour::White, colour::Black); }, {}},
+        {"the cell again in another colour",
+         [] { drawConsoleCell(200, 200, 'o', colour::Yellow, colour::Black); }, {"o"}},
+        {"the cell again, white on white", [] { drawConsoleCell(200, 200, 'o', colour::White, colour::White); }, {}},
+    };
+    for (const Case& c : cases) {
+        clearviewport();
+        drawConsoleCell(200, 200, 'o', colour::White, colour::Black);
+        ASSERT_EQ(lines(), Lines{"o"}) << c.what;
+        c.draw();
+        EXPECT_EQ(lines(), c.expected) << c.what;
+    }
+    // The same for a line of text.
+    clearviewport();
+    setcolor(colour::White);
+    outtextxy(100, 100, "water");
+    outtextxy(100, 100, "water");
+    EXPECT_EQ(lines(), Lines{"water"});
+}
 
 TEST(ScreenText, TitleAndMenuReadTopToBottomWithTheShadowedTitleOnce) {
     const auto waits = linesAtWaits("x");
@@ -128,6 +266,41 @@ TEST(ScreenText, TheListShowsEveryNameInItsOrder) {
     Lines expected(waterwayNames.begin(), waterwayNames.end());
     expected.push_back("PRESS A KEY TO RETURN TO MAP");
     EXPECT_EQ(waits.back(), expected);
+}
+
+TEST(ScreenText, BackFromTheListOnlyTheModesWordsAreSeen) {
+    // The list's names stood where the map now is, much of it white water.
+    for (const char* keys : {"x1list\n ", "x2list\n "}) {
+        const auto waits = linesAtWaits(keys);
+        ASSERT_GE(waits.size(), 2u) << keys;
+        const Lines& list = waits[waits.size() - 2];
+        EXPECT_EQ(list.size(), static_cast<std::size_t>(kWaterwayCount) + 1) << keys;
+        const Lines& back = waits.back();
+        ASSERT_EQ(back.size(), 3u) << keys << ::testing::PrintToString(back);
+        EXPECT_EQ(back[1], "Type <list> to view the list of waterways.") << keys;
+    }
+}
+
+TEST(ScreenText, ALongTypedLineShowsItsLastCellsWhole) {
+    // Past 28 characters the echo scrolls: every cell is drawn again, most
+    // with the character already in it.
+    struct Case {
+        const char* typed;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"lake of the woods lake of the woods", "the woods lake of the woods"},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"lake of the woods lake of the woodsx<bs>", "the woods lake of the woods"},
+        {"lake of the woods lake of the woods<bs><bs><bs><bs><bs><bs><bs><bs>", "lake of the woods lake of t"},
+        {"abcdefghijklmnopqrstuvwxyz0123", "cdefghijklmnopqrstuvwxyz0123"},
+    };
+    for (const Case& c : cases) {
+        const auto waits = linesAtWaits(std::string("x1") + c.typed);
+        ASSERT_FALSE(waits.empty()) << c.typed;
+        ASSERT_EQ(waits.back().size(), 4u) << c.typed << ::testing::PrintToString(waits.back());
+        EXPECT_EQ(waits.back()[3], c.seen) << c.typed;
+    }
 }
 
 // A text stays seen while more than half of the pixels it changed keep its

@@ -1,7 +1,8 @@
 #include <string>
 
+#include "platform/graphics_access.h"
 #include "screenkit/screenkit.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 #include "test_support.h"
 
 using ScreenKit = HeadlessScreen;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fonts/stroked_font.h"
+#include "platform/graphics_access.h"
 #include "test_support.h"
 
 namespace {

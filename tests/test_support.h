@@ -14,6 +14,7 @@
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "map/waterway_catalogue.h"
+#include "map/waterway_spellings.h"
 #include "platform/graphics.h"
 
 static_assert(kWaterwayCount == 51);
 static_assert(waterwayNames.size() == 51 && waterwayShapes.size() == 51);
-static_assert(sizeof(WaterwayIndex) == 2 && static_cast<WaterwayIndex>(-1) < 0);
 
 namespace {
 
@@ -65,6 +65,26 @@ TEST(WaterwayCatalogue, IndexOfExactlyTheName) {
     for (int i = 0; i < kWaterwayCount; ++i) EXPECT_EQ(waterwayIndexOf(waterwayNames[static_cast<std::size_t>(i)]), i);
     for (const std::string_view text : {"", "Lake erie", "lake erie ", " lake erie", "lake eri", "list", "end"})
         EXPECT_EQ(waterwayIndexOf(text), std::nullopt) << text;
+}
+
+TEST(WaterwayCatalogue, AnswersAreTheNamesAndTheirPrintedSpellings) {
+    for (int i = 0; i < kWaterwayCount; ++i) EXPECT_EQ(waterwayAnswered(waterwayNames[static_cast<std::size_t>(i)]), i);
+    const struct {
+        std::string_view typed;
+        std::string_view entry;
+    } spelled[] = {
+        {"liard river", "laird river"},
+        {"athabasca river", "athabaska river"},
+        {"lake athabasca", "lake athabaska"},
+    };
+    for (const auto& s : spelled) {
+        ASSERT_TRUE(waterwayIndexOf(s.entry).has_value()) << s.entry;
+        EXPECT_EQ(waterwayAnswered(s.typed), waterwayIndexOf(s.entry)) << s.typed;
+        EXPECT_EQ(waterwayIndexOf(s.typed), std::nullopt) << s.typed;  // never a name of its own
+    }
+    for (const std::string_view text : {"Liard river", "liard river ", "liard", "athabasca", "lake athabasca.",
+                                        "athabasca lake", "lake athabask", ""})
+        EXPECT_EQ(waterwayAnswered(text), std::nullopt) << text;
 }
 
 TEST(WaterwayCatalogue, CountsOfEachKind) {

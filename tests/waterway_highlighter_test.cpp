@@ -6,6 +6,7 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
 #include "platform/colours.h"
+#include "platform/graphics_access.h"
 #include "test_support.h"
 
 namespace {

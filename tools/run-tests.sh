@@ -111,6 +111,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest_run build-san
 
 stage "fuzzers, ${fuzz_seconds} s each" tests/fuzz/run_fuzzers.sh "$fuzz_seconds"
 stage "browser edition" web/run-tests.sh
+# Installing the package needs root; not root, only an asked-for skip builds and checks it alone.
+if [[ $(id -u) -ne 0 && $allow_skip == 1 ]]; then
+    export KORVANDA_PACKAGE_NO_INSTALL=1
+    skipped+=("Debian package install (not root)")
+fi
+stage "Debian package: build, check, install, replay" tools/package-check.sh build
 
 if ((${#skipped[@]})); then
     echo "== all tests that ran passed; SKIPPED: ${skipped[*]}"

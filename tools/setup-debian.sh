@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and running korvanda needs on Debian 12; with
-# --test, also what the tests need (Xvfb, clang's fuzzer runtime, chromium).
+# --test, also what the tests need (Xvfb, clang's fuzzer runtime, chromium,
+# the Debian package's checkers). dpkg-dev and file make the package.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          dpkg-dev file)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xdotool matchbox-window-manager imagemagick python3-pil libopencv-dev
-             emscripten chromium)
+             emscripten chromium lintian desktop-file-utils appstream)
   # A machine may carry its own Node.js, whose npm conflicts with Debian's.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

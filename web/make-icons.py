@@ -6,10 +6,16 @@ cut icons to a shape of their own, icon-maskable-512.png: the same square at
 the centre of a black one, inside the circle every such shape keeps.
 
     web/make-icons.py BUILD/tools/korvanda-replay data web/icons
+
+The desktop's icons are the same picture at the icon theme's sizes:
+
+    web/make-icons.py --sizes 16,22,24,32,48,64,128,256,512 \
+        --name '{size}x{size}/apps/io.github.korvanda.Korvanda.png' \
+        BUILD/tools/korvanda-replay data packaging/icons/hicolor
 """
+import argparse
 import shutil
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
@@ -19,14 +25,19 @@ from PIL import Image
 # map's title.
 CROP = (200, 40, 520, 360)
 SIZES = (192, 512)
+DEFAULT_NAME = "icon-{size}.png"
 MASKABLE_SIZE = 512
 MASKABLE_SHARE = 0.64  # of the side, within the safe circle of radius 0.4
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    replay, data, out = (Path(arg).resolve() for arg in sys.argv[1:])
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("--sizes", default=",".join(map(str, SIZES)))
+    parser.add_argument("--name", default=DEFAULT_NAME)
+    parser.add_argument("--maskable", help="the maskable icon's file name ('' for none)")
+    parser.add_argument("paths", nargs=3)
+    args = parser.parse_args()
+    replay, data, out = (Path(arg).resolve() for arg in args.paths)
     with tempfile.TemporaryDirectory() as work:
         work = Path(work)
         for name in ("can.bgi", "LITT.CHR"):
@@ -37,6 +48,7 @@ def main():
         frames = [line.split() for line in (work / "frames" / "frames.txt").read_text().splitlines()]
         last_wait = [frame[0] for frame in frames if frame[1] == "key"][-1]
         square = Image.open(work / "frames" / last_wait).convert("RGB").crop(CROP)
+<<<<<<< HEAD
     out.mkdir(parents=True, exist_ok=True)
     for size in SIZES:
         save(scaled(square, size), out / f"icon-{size}.png")
@@ -57,6 +69,17 @@ def scaled(square, size):
 def save(icon, path):
     # A small palette keeps the files small; the blend at the edges needs few shades.
     icon.quantize(colors=48, dither=Image.Dither.NONE).save(path, optimize=True)
+=======
+    for size in (int(text) for text in args.sizes.split(",")):
+        # Whole-pixel enlargement first, then a smooth reduction: edges stay sharp.
+        factor = -(-size // square.width)
+        big = square.resize((square.width * factor, square.height * factor), Image.NEAREST)
+        icon = big.resize((size, size), Image.LANCZOS)
+        # A small palette keeps the files small; the blend at the edges needs few shades.
+        path = out / args.name.format(size=size)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        icon.quantize(colors=48, dither=Image.Dither.NONE).save(path, optimize=True)
+>>>>>>> main
 
 
 if __name__ == "__main__":

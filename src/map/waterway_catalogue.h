@@ -9,8 +9,6 @@
 #include <span>
 #include <string_view>
 
-using WaterwayIndex = std::int16_t;
-
 constexpr int kWaterwayCount = 51;
 
 enum class DrawPass { Highlight, Restore };

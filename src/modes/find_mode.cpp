@@ -3,6 +3,7 @@
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
+#include "map/waterway_spellings.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/graphics.h"
@@ -29,7 +30,7 @@ std::optional<Screen> handleFindLine() {
     QuizState& state = quizState();
     const std::string_view answer = state.answer();
     if (answer == "list") return Screen::ListScreen;
-    if (const std::optional<int> found = waterwayIndexOf(answer)) {
+    if (const std::optional<int> found = waterwayAnswered(answer)) {
         state.currentWaterway = static_cast<std::int16_t>(*found);
         showFoundWaterway();
         clearInputPanel();

@@ -3,6 +3,6 @@
 
 #include <optional>
 
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 Screen runFindMode();

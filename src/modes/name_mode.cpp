@@ -2,11 +2,14 @@
 
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
+#include "map/waterway_descriptions.h"
 #include "map/waterway_highlighter.h"
+#include "map/waterway_spellings.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/screen_text.h"
 #include "screenkit/screenkit.h"
 
 void showScoreLine(bool answerRight) {
@@ -57,7 +60,11 @@ std::optional<Screen> playNameTurn() {
     printLineAt(240, 440, "Type END to exit");
     clearInputPanel();
     drawWaterway(state.currentWaterway, DrawPass::Highlight);
+    // The highlight in words, for a player who cannot see it; the question
+    // leaves the screen with the answer (a verdict, the list or the menu).
+    announceDescription(waterwayDescriptions[static_cast<std::size_t>(state.currentWaterway)]);
     readAnswerLine();
+    announceDescription({});
     const std::string_view answer = state.answer();
     // "end" leaves at once, without painting the waterway back: the menu
     // clears the screen anyway.
@@ -66,7 +73,7 @@ std::optional<Screen> playNameTurn() {
         state.keepCurrent = true;
         return Screen::ListScreen;
     }
-    if (answer == std::string_view(waterwayNames[state.currentWaterway]))
+    if (waterwayAnswered(answer) == int{state.currentWaterway})
         announceCorrect();
     else
         announceWrong();

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 Screen runNameMode();
 // One turn: pick (unless keepCurrent), prompt, highlight, read, judge,

@@ -2,6 +2,7 @@
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 
 std::int64_t calendarSeconds() { return displayBackend().calendarSeconds(); }

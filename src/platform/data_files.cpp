@@ -11,6 +11,9 @@
 #ifndef KORVANDA_INSTALL_DATA_DIR
 #define KORVANDA_INSTALL_DATA_DIR ""
 #endif
+#ifndef KORVANDA_DATA_FROM_PROGRAMS
+#define KORVANDA_DATA_FROM_PROGRAMS ""
+#endif
 
 namespace {
 
@@ -25,13 +28,16 @@ std::string findDataFile(std::string_view name) {
     const std::filesystem::path fileName{std::string(name)};
     if (isRegularFile(fileName)) return fileName.string();
     std::vector<std::filesystem::path> places;
-    places.emplace_back(KORVANDA_INSTALL_DATA_DIR);
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    // The data installed with this very program comes first: a package is
+    // built for one prefix and may be installed under another.
+    if (!error && std::string_view(KORVANDA_DATA_FROM_PROGRAMS) != "")
+        places.push_back(exe.parent_path() / KORVANDA_DATA_FROM_PROGRAMS);
+    places.emplace_back(KORVANDA_INSTALL_DATA_DIR);
     if (!error) {
-        places.push_back(exe.parent_path() / ".." / "share" / "korvanda");  // installed beside bin/
-        places.push_back(exe.parent_path() / "data");                       // build tree
-        places.push_back(exe.parent_path() / ".." / "data");                // build tree, tools/
+        places.push_back(exe.parent_path() / "data");         // build tree
+        places.push_back(exe.parent_path() / ".." / "data");  // build tree, tools/
     }
     for (const auto& place : places) {
         if (place.empty()) continue;

@@ -29,6 +29,15 @@ struct DrawnText {
     std::span<const std::uint32_t> changedPixels;
 };
 
+// A drawing operation that put its own pixels over a box, whatever was
+// there before: a cleared screen, a bar, a stored image (every pixel of the
+// box), or a fill (only the pixels it reached, marked by their high bit in
+// `reached`, indices into the frame, while the fill is being finished).
+struct PaintedArea {
+    int left = 0, top = 0, right = 0, bottom = 0;  // inclusive, on screen
+    const Framebuffer* reached = nullptr;
+};
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -60,6 +69,15 @@ public:
     // report each text it draws; the desktop backends leave both alone.
     virtual bool observesText() const { return false; }
     virtual void textDrawn(const DrawnText& /*text*/) {}
+    // What was painted over, so a text under it is gone even where the
+    // paint has the text's colour (white water over white words).
+    virtual void areaPainted(const PaintedArea& /*area*/) {}
+
+    // Words for what the screen shows only as a picture (the waterway name
+    // mode highlights), for a backend that tells them to assistive
+    // technology; empty when that picture's question has left the screen.
+    // Any backend may take it; the desktop's leave it alone.
+    virtual void describe(std::string_view /*description*/) {}
 };
 
 // Installs the backend the platform uses; the platform owns it.

@@ -1,7 +1,11 @@
 // The graphics layer the program draws through: a 640x480 screen of 16
 // palette indices, with the classic routine names the screens are written
 // against. Drawing state (colour, fill, text style, position, palette) is
-// global and persists from call to call.
+// global and persists from call to call. What backends, tools and tests
+// need beyond these routines has headers of its own: graphics_access.h
+// (the screen and the state read back), stored_image.h (the image codec),
+// frame_conversion.h (palette indices to displayable pixels) and
+// text_draw_watch.h (texts drawn outside outtextxy, for observing backends).
 #pragma once
 
 #include <array>
@@ -9,7 +13,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -60,57 +63,3 @@ unsigned imagesize(int left, int top, int right, int bottom);
 // words claim more pixels than it holds draws nothing.
 void putimage(int x, int y, std::span<const std::uint8_t> block, int op);
 void setallpalette(const palettetype& palette);
-
-// --- Beyond the classic routines: what tools, tests and backends need. ---
-
-// Read access to the screen for presenting and capturing frames.
-const Framebuffer& screenPixels();
-const Palette& currentPalette();
-bool graphicsActive();  // true between a successful initgraph and closegraph
-int getcolor();
-int getFillColour();
-int getCurrentX();
-int getCurrentY();
-int getTextFont();   // the font asked for (font 2 even when it fell back)
-int getTextSize();
-
-// Pixel access for tests and tools (clipped; reads outside give 0).
-int getpixel(int x, int y);
-void putpixel(int x, int y, int colour);
-
-// Builds a stored-image block of imagesize(0,0,width-1,height-1) bytes from
-// row-major palette indices (width*height of them).
-std::vector<std::uint8_t> encodeStoredImage(int width, int height,
-                                            std::span<const std::uint8_t> pixels);
-
-// Watches one text drawn outside outtextxy (the text console's cells) for
-// a display backend that observes text (see DisplayBackend::textDrawn):
-// made before the text is drawn, with the box it will be drawn in;
-// report() after it, which tells the backend the pixels of the box that
-// the text changed to its colour. outtextxy reports its own texts. Costs
-// nothing when the backend does not observe text.
-class TextDrawWatch {
-public:
-    TextDrawWatch(int left, int top, int right, int bottom, std::string_view text, int colour,
-                  bool consoleCell);
-    void report();
-
-private:
-    bool watching_ = false;
-    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-    std::string_view text_;
-    int colour_ = 0;
-    bool consoleCell_ = false;
-};
-
-// Maps an EGA colour code (bits rgbRGB) to 0xRRGGBB.
-std::uint32_t egaColourToRgb(std::uint8_t code);
-// The 16 palette entries as opaque 0xAARRGGBB pixels.
-using ArgbLookup = std::array<std::uint32_t, kPaletteSize>;
-ArgbLookup argbLookupOf(const Palette& palette);
-// Converts palette indices (their low four bits) into pixels through `lookup`;
-// `out` holds at least as many.
-void convertIndicesToArgb(std::span<const std::uint8_t> indices, const ArgbLookup& lookup, std::uint32_t* out);
-// Converts the screen through a palette into 0xAARRGGBB pixels (opaque).
-void convertFrameToArgb(const Framebuffer& frame, const Palette& palette,
-                        std::span<std::uint32_t> out);

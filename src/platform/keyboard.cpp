@@ -1,3 +1,4 @@
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 
 #include <deque>

@@ -1,18 +1,28 @@
 // The words on the screen, for a display backend that tells them to
 // assistive technology: the texts the platform has drawn (see
-// DisplayBackend::textDrawn) that can still be seen. A text stays seen while
-// most of the pixels it changed keep its colour, so drawing it again in
-// black, clearing the screen, or painting a panel or a fill over it takes it
-// away, with no word from the program. A text drawn where another began, or
-// the same text drawn over itself (a shadow), takes the earlier one's place.
+// DisplayBackend::textDrawn) that can still be seen. A text is seen while
+// most of the pixels it changed keep its colour and nothing has painted
+// over them: drawing it again in black takes it away, and so does clearing
+// the screen, a bar, a stored image or a fill over it, whatever their
+// colour (white water over white words hides them as surely as black).
+// A box all of its colour shows no word. A text drawn where another began,
+// or the same text drawn over itself (a shadow), takes the earlier one's
+// place; drawn again just as it stands, it keeps the pixels it shows,
+// though the redraw changed none of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+
+// Tells the display what the screen shows only as a picture, in words (the
+// waterway name mode highlights); empty when it is no longer asked about.
+void announceDescription(std::string_view description);
 
 struct ScreenTextLine {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -23,6 +33,7 @@ struct ScreenTextLine {
 class ScreenText {
 public:
     void noteDrawn(const DrawnText& drawn);
+    void notePainted(const PaintedArea& area);
     void clear() { pieces_.clear(); }
     // The lines still seen in `frame`, in the order they were drawn; the
     // text console's cells on one row make one line.
@@ -34,7 +45,10 @@ private:
         std::string text;
         int colour;
         bool consoleCell;
-        std::vector<std::uint32_t> pixels;  // those it changed to its colour
+        // Those it changed to its colour and nothing has painted over since,
+        // and how many it changed.
+        std::vector<std::uint32_t> pixels;
+        std::size_t drawnCount;
     };
     bool stillSeen(const Piece& piece, const Framebuffer& frame) const;
 

@@ -1,7 +1,9 @@
+#include "platform/graphics_access.h"
 #include "platform/text_console.h"
 
 #include "platform/fonts/console_font_8x16.h"
 #include "platform/graphics.h"
+#include "platform/text_draw_watch.h"
 
 void drawConsoleCell(int x, int y, char ch, int foreground, int background) {
     TextDrawWatch watch(x, y, x + kConsoleCellWidth - 1, y + kConsoleCellHeight - 1, std::string_view(&ch, 1),

@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/text_console.h"
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 namespace {
 

@@ -1,11 +1,39 @@
 // The desktop program: the quiz in an SDL2 window.
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "platform/backends/sdl_backend.h"
 #include "platform/display_backend.h"
 #include "platform/process.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
-int main() {
+namespace {
+
+void print(std::string_view text, std::FILE* stream) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+// The status for --help, --version or a usage error, answered before any
+// window is opened; nothing when the command line asks for the quiz.
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.request) {
+        case CommandLineRequest::RunQuiz: return std::nullopt;
+        case CommandLineRequest::ShowHelp: print(helpText(), stdout); return 0;
+        case CommandLineRequest::ShowVersion: print(versionLine(), stdout); return 0;
+        case CommandLineRequest::UsageError: break;
+    }
+    std::fprintf(stderr, "korvanda: not understood: '%.*s'\n", static_cast<int>(line.notUnderstood.size()),
+                 line.notUnderstood.data());
+    print(usageLine(), stderr);
+    return kUsageErrorStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     keepStatusWhenOutputFails();
+    if (const auto status = answerCommandLine(argc, argv)) return *status;
     installDisplayBackend(makeSdlDisplayBackend());
     try {
         runProgram();

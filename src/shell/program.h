@@ -1,7 +1,7 @@
 // Start-up and the loop over screens.
 #pragma once
 
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 // Runs the whole program on the installed display backend. It ends only by
 // ending the process (endProcess); it never returns.

@@ -20,6 +20,7 @@
 #include "platform/backends/headless_backend.h"
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/picture_buffers.h"
 #include "platform/process.h"
 

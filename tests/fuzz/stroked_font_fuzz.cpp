@@ -28,6 +28,7 @@
 #include "platform/display_backend.h"
 #include "platform/fonts/stroked_font.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 
 namespace {
 

@@ -14,9 +14,14 @@ function(korvanda_layer_probe name library header)
     RESOURCE_LOCK korvanda_build_tree)
 endfunction()
 
-korvanda_layer_probe(platform_sees_no_state korvanda_platform shell/quiz_state.h)
+korvanda_layer_probe(platform_sees_no_state korvanda_platform state/quiz_state.h)
+korvanda_layer_probe(state_sees_no_platform korvanda_state platform/graphics.h)
 korvanda_layer_probe(platform_sees_no_backend korvanda_platform platform/backends/headless_backend.h)
 korvanda_layer_probe(map_sees_no_screenkit korvanda_map screenkit/screenkit.h)
 korvanda_layer_probe(screenkit_sees_no_map korvanda_screenkit map/map_picture.h)
 korvanda_layer_probe(modes_see_no_shell korvanda_modes shell/program.h)
 korvanda_layer_probe(shell_sees_no_window korvanda_shell platform/backends/sdl_backend.h)
+
+# The same order at the level of the folders, for every file in src/.
+add_test(NAME layer_folders_include_downwards
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_CURRENT_LIST_DIR}/folder_includes.cmake)

@@ -58,6 +58,7 @@ def main():
         if args.korvanda:
             env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
             cases.append(("the windowed program with no display", [args.korvanda], with_map, env, 255))
+            cases.append(("the windowed program's help", [args.korvanda, "--help"], with_map, env, 0))
         for what, command, cwd, env, expected in cases:
             status, stderr = run_with_broken_stdout(command, cwd, env)
             shown = f"killed by signal {-status}" if status < 0 else f"status {status}"

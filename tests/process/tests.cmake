@@ -13,6 +13,15 @@ if(TARGET korvanda-replay)
             ${CMAKE_BINARY_DIR}/data)
   set_tests_properties(broken_pipe_statuses PROPERTIES TIMEOUT 120)
 endif()
+if(TARGET korvanda)
+  add_test(NAME korvanda_command_line
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_check.sh $<TARGET_FILE:korvanda> ${PROJECT_VERSION})
+  set_tests_properties(korvanda_command_line PROPERTIES TIMEOUT 120)
+  add_test(NAME korvanda_window_class
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_class_check.sh $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data
+            ${PROJECT_SOURCE_DIR}/packaging/${KORVANDA_APP_ID}.desktop)
+  set_tests_properties(korvanda_window_class PROPERTIES TIMEOUT 120)
+endif()
 if(TARGET korvanda-replay)
   add_test(NAME map_swapped_for_fifo
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/map_swap_check.sh $<TARGET_FILE:korvanda-replay> ${CMAKE_BINARY_DIR}/data)

@@ -459,13 +459,13 @@ check_full_screen() {
     need_x_tools
     command -v matchbox-window-manager >/dev/null || skip "matchbox-window-manager is not installed"
     start_xvfb 1920x1080 || fail "Xvfb did not start"
-    (tied_to_script matchbox-window-manager -use_titlebar no >/dev/null 2>&1) &
+    (tied_to_script matchbox-window-manager -use_titlebar no >"$work/manager.log" 2>&1) &
     manager_pid=$!
     # Managing from the start: the window it maps is the one that stays.
     local i
     for ((i = 0; i < 100; i++)); do
         /usr/bin/python3 "$here/window_manager_running.py" && break
-        kill -0 "$manager_pid" 2>/dev/null || fail "the window manager did not start"
+        kill -0 "$manager_pid" 2>/dev/null || fail "the window manager did not start: $(head -c 400 "$work/manager.log")"
         sleep 0.1
     done
     ((i < 100)) || fail "the window manager did not take over the display"

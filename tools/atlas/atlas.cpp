@@ -1,22 +1,37 @@
-// Draws the study atlas: one cell per waterway of the catalogue, in catalogue
-// order, six to a page. Each cell shows the waterway highlighted on a crop of
-// the map large enough to see it when printed, with enough of the map round
-// it to place it, a small locator map of the whole country with the crop
-// marked, and the waterway's name. Rivers are drawn wider than on the quiz
-// screen, with a black rim, since a one-pixel yellow line does not print.
-// Everything on it comes from the program's own code: drawMapPicture,
-// drawWaterway and outtextxy.
+// Draws the study atlas for a classroom, every page 1200 x 1600 pixels (at
+// 150 pixels to the inch 8 x 10.67 inches, inside both A4 and US Letter):
+//   page 1        the whole map with a legend: the province and territory
+//                 colours and their names, what yellow, rivers and borders
+//                 mean;
+//   pages 2..10   one cell per waterway in catalogue order, six to a page:
+//                 the waterway highlighted on a crop of the map, a locator
+//                 map of the whole country beside the crop with the crop
+//                 marked, the name as a map prints it and the answer to type
+//                 under it;
+//   page 11       a worksheet: the whole map with every waterway numbered,
+//                 and a numbered line for each name;
+//   page 12       its answer key.
+// Everything reads in black and white too: a highlighted waterway has a
+// black outline (rivers are drawn wide, yellow in a black rim) and filled
+// waters are hatched, since yellow and white print as nearly the same grey.
+// Everything on the pages comes from the program's own code:
+// drawMapPicture, drawWaterway and outtextxy.
 //
-//   korvanda-atlas PAGE-PREFIX [MAP.png]
-// writes PAGE-PREFIX-1.png .. PAGE-PREFIX-9.png, runs where can.bgi and
-// LITT.CHR are found (see findDataFile); MAP.png, if given, gets the plain map
-// picture at full size. The pages are 1200 x 1600 pixels: at 150 pixels to
-// the inch, 8 x 10.67 inches, which fits both A4 and US Letter paper.
+//   korvanda-atlas PAGE-PREFIX MAP.png LEGEND.tsv
+// writes PAGE-PREFIX-1.png .. PAGE-PREFIX-12.png and the plain map picture
+// at full size; runs where can.bgi and LITT.CHR are found (see
+// findDataFile). LEGEND.tsv, from the map builder's raster stage, gives each
+// province's code, name, colour index and a pixel inside it.
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,25 +39,33 @@
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
+#include "map/waterway_spellings.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 
 namespace {
 
 constexpr int kPictureRows = 365;  // the map picture's rows on the screen
-constexpr std::uint8_t kBlack = 0, kBlue = 9, kLightRed = 12, kYellow = 14, kWhite = 15;
+constexpr std::uint8_t kBlack = 0, kNeutral = 6, kBorder = 8, kBlue = 9, kRed = 12, kBank = 13, kYellow = 14,
+                       kWhite = 15;
 
 // Page layout, in page pixels.
 constexpr int kPageWidth = 1200, kPageHeight = 1600;
 constexpr int kMargin = 40, kHeaderHeight = 110;
 constexpr int kColumns = 2, kRows = 3, kPerPage = kColumns * kRows;
-constexpr int kCellWidth = (kPageWidth - 2 * kMargin) / kColumns;                      // 560
-constexpr int kCellHeight = (kPageHeight - 2 * kMargin - kHeaderHeight) / kRows;       // 450
-constexpr int kViewWidth = 536, kViewHeight = 384;  // the crop, inside each cell
-constexpr int kContext = 36;        // screen pixels of map kept round a waterway at least
+constexpr int kCellWidth = (kPageWidth - 2 * kMargin) / kColumns;                 // 560
+constexpr int kCellHeight = (kPageHeight - 2 * kMargin - kHeaderHeight) / kRows;  // 450
+constexpr int kViewWidth = 536, kViewHeight = 300;  // the crop, at the top of each cell
+constexpr int kContext = 30;        // screen pixels of map kept round a waterway at least
 constexpr int kLocatorStep = 4;     // the locator shows the whole map at a quarter
 constexpr int kLocatorWidth = kScreenWidth / kLocatorStep, kLocatorHeight = (kPictureRows + kLocatorStep - 1) / kLocatorStep;
 constexpr int kRiverRim = 2;        // page pixels a river is widened by on each side
+constexpr int kOutline = 2;         // page pixels of black round a highlighted water
+constexpr int kHatch = 9;           // page pixels between the hatching's lines
+constexpr double kMinGreyContrast = 3.0;
+constexpr int kWholeWidth = kPageWidth - 2 * kMargin;  // the whole map across a page: 1120
+constexpr int kWholeHeight = kPictureRows * kWholeWidth / kScreenWidth;
 
 struct Sheet {
     int width, height;
@@ -58,7 +81,23 @@ struct Sheet {
             for (int y = top - 1 - t; y <= top + h + t; ++y) set(left - 1 - t, y, c), set(left + w + t, y, c);
         }
     }
+    void fill(int left, int top, int w, int h, std::uint8_t c) {
+        for (int y = top; y < top + h; ++y)
+            for (int x = left; x < left + w; ++x) set(x, y, c);
+    }
 };
+
+// The grey a colour prints as in black and white (Rec. 601 luma), and the
+// WCAG 2.1 contrast of two such greys.
+double greyLuminance(std::uint8_t code) {
+    auto level = [code](int high, int low) { return (((code >> high) & 1) ? 0xAA : 0) + (((code >> low) & 1) ? 0x55 : 0); };
+    const double luma = (0.299 * level(2, 5) + 0.587 * level(1, 4) + 0.114 * level(0, 3)) / 255.0;
+    return luma <= 0.04045 ? luma / 12.92 : std::pow((luma + 0.055) / 1.055, 2.4);
+}
+double greyContrast(const Palette& palette, std::uint8_t a, std::uint8_t b) {
+    const double la = greyLuminance(palette[a]), lb = greyLuminance(palette[b]);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 std::uint8_t pixelAt(const Framebuffer& f, int x, int y) {
     return f[static_cast<std::size_t>(std::min(y, kPictureRows - 1) * kScreenWidth + std::min(x, kScreenWidth - 1))];
@@ -76,33 +115,79 @@ std::uint8_t blockColour(const Framebuffer& f, int x, int y, int w, int h) {
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
-// Draws `text` with the platform's font on a black screen and copies its
-// pixels onto the sheet in black; `x` is the text's left edge, or its centre
-// when `centred`.
-void text(Sheet& sheet, int x, int top, const std::string& s, int font, int size, bool centred = false) {
+// Draws `s` with the platform's font on a black screen and copies its pixels
+// onto the sheet in `colour`; `x` is the text's left edge, or its centre when
+// `centred`. Returns the text's width on the page.
+int text(Sheet& sheet, int x, int top, const std::string& s, int font, int size, bool centred = false,
+         std::uint8_t colour = kBlack) {
     clearviewport();
     settextstyle(font, HORIZ_DIR, size);
     setcolor(kWhite);
     outtextxy(0, 0, s);
     // Stroked letters reach a little past the text height (descenders).
     const int w = textwidth(s) + 2, h = textheight(s) * 3 / 2;
+    if (w > kScreenWidth) {
+        std::cerr << "atlas: \"" << s << "\" is wider than the screen it is drawn on\n";
+        std::exit(1);
+    }
     const Framebuffer& f = screenPixels();
     const int left = centred ? x - w / 2 : x;
     for (int y = 0; y < h && y < kScreenHeight; ++y)
         for (int xx = 0; xx < w && xx < kScreenWidth; ++xx)
-            if (f[static_cast<std::size_t>(y * kScreenWidth + xx)] == kWhite) sheet.set(left + xx, top + y, kBlack);
+            if (f[static_cast<std::size_t>(y * kScreenWidth + xx)] == kWhite) sheet.set(left + xx, top + y, colour);
+    return w;
+}
+
+int textWidth(const std::string& s, int font, int size) {
+    settextstyle(font, HORIZ_DIR, size);
+    return textwidth(s);
+}
+
+// The stroked font's largest size, up to `largest`, that fits `s` in `width`.
+int sizeToFit(const std::string& s, int width, int largest) {
+    width = std::min(width, kScreenWidth - 4);  // text is drawn on the screen first
+    int size = largest;
+    while (size > 1 && textWidth(s, SMALL_FONT, size) > width) --size;
+    return size;
+}
+
+// The name as maps print it: the spelling maps use where the catalogue's
+// differs, each word capitalised but "of", "the" and "de".
+std::string printedName(int index) {
+    std::string_view name = waterwayNames[static_cast<std::size_t>(index)];
+    for (const WaterwaySpelling& s : waterwaySpellings)
+        if (s.catalogue == name) name = s.spelling;
+    std::string out;
+    std::istringstream words{std::string(name)};
+    for (std::string word; words >> word;) {
+        if (!out.empty()) out += ' ';
+        if (out.empty() || (word != "of" && word != "the" && word != "de"))
+            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+        out += word;
+    }
+    return out;
+}
+
+// What to type for a waterway: the catalogue's name, and the printed
+// spelling where the quiz takes that too.
+std::string answerText(int index) {
+    const std::string_view name = waterwayNames[static_cast<std::size_t>(index)];
+    std::string out = "type: " + std::string(name);
+    for (const WaterwaySpelling& s : waterwaySpellings)
+        if (s.catalogue == name) out += " (or " + std::string(s.spelling) + ")";
+    return out;
 }
 
 // The part of the map one cell shows: its top-left screen pixel, and the
-// page pixels per screen pixel (a zoom of 1 to 4), or the whole map at half
-// size (zoom 0) for the oceans.
+// page pixels per screen pixel (a zoom of 1 to 4), or the whole map fitted
+// to the view (zoom 0) for the oceans.
 struct View {
     int left = 0, top = 0, zoom = 0;
     int width() const { return zoom ? kViewWidth / zoom : kScreenWidth; }
     int height() const { return zoom ? std::min(kViewHeight / zoom, kPictureRows) : kPictureRows; }
+    int pageWidth() const { return zoom ? width() * zoom : kPictureRows * kViewWidth / kScreenWidth > kViewHeight ? kScreenWidth * kViewHeight / kPictureRows : kViewWidth; }
+    int pageHeight() const { return zoom ? height() * zoom : pageWidth() * kPictureRows / kScreenWidth; }
 };
-// The whole map fitted to the view area: page pixels across and down.
-constexpr int kFitWidth = kViewWidth, kFitHeight = kPictureRows * kViewWidth / kScreenWidth;
 
 View viewFor(int minX, int minY, int maxX, int maxY) {
     View v;
@@ -119,119 +204,406 @@ View viewFor(int minX, int minY, int maxX, int maxY) {
     return v;
 }
 
-void drawCell(Sheet& sheet, int index, int cellLeft, int cellTop, const Framebuffer& picture, const Framebuffer& shot) {
-    const WaterwayShape& shape = waterwayShapes[static_cast<std::size_t>(index)];
+// What a highlight covers on the screen: the river pixels it turned yellow,
+// the water its fill turned yellow, and the bounding box of all it changed.
+struct Highlight {
+    std::vector<std::uint8_t> river, water;
     int minX = kScreenWidth, minY = kPictureRows, maxX = -1, maxY = -1;
-    std::vector<std::uint8_t> river(shot.size(), 0);  // the highlighted river pixels
+};
+
+Highlight highlightOf(int index, const Framebuffer& picture, const Framebuffer& shot) {
+    Highlight h;
+    h.river.assign(shot.size(), 0);
+    h.water.assign(shot.size(), 0);
+    const bool rivers = !waterwayShapes[static_cast<std::size_t>(index)].strokes.empty();
     for (int y = 0; y < kPictureRows; ++y)
         for (int x = 0; x < kScreenWidth; ++x) {
             const auto k = static_cast<std::size_t>(y * kScreenWidth + x);
             if (shot[k] == picture[k]) continue;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            h.minX = std::min(h.minX, x), h.maxX = std::max(h.maxX, x), h.minY = std::min(h.minY, y), h.maxY = std::max(h.maxY, y);
+            if (shot[k] != kYellow) continue;
+            if (picture[k] == kBlack && rivers) h.river[k] = 1;
+            else h.water[k] = 1;
         }
-    if (!shape.strokes.empty())
-        for (std::size_t k = 0; k < shot.size(); ++k) river[k] = shot[k] == kYellow && picture[k] != kYellow && picture[k] == kBlack;
-    if (maxX < 0) minX = minY = 0, maxX = kScreenWidth - 1, maxY = kPictureRows - 1;
-    const View v = viewFor(minX, minY, maxX, maxY);
+    if (h.maxX < 0) h.minX = h.minY = 0, h.maxX = kScreenWidth - 1, h.maxY = kPictureRows - 1;
+    return h;
+}
 
-    // The crop, centred in the cell's view area.
-    const int pageW = v.zoom ? v.width() * v.zoom : kFitWidth;
-    const int pageH = v.zoom ? v.height() * v.zoom : kFitHeight;
-    const int left = cellLeft + (kCellWidth - pageW) / 2, top = cellTop + 8 + (kViewHeight - pageH) / 2;
-    // Each page pixel shows the screen pixels from (sx, sy) to (ex, ey).
+// Draws the shot through the view at (left, top) and the highlight over it
+// for black and white: rivers wide, yellow in a black rim; filled water
+// hatched and outlined in black. Returns the lowest grey contrast between
+// the highlight's black edge and what lies round it.
+double drawView(Sheet& sheet, const View& v, int left, int top, const Framebuffer& shot, const Highlight& h,
+                const Palette& palette) {
+    const int pageW = v.pageWidth(), pageH = v.pageHeight();
     auto screenOf = [&](int px, int py, int& sx, int& sy, int& ex, int& ey) {
         if (v.zoom) {
             sx = ex = v.left + px / v.zoom, sy = ey = v.top + py / v.zoom;
         } else {
-            sx = px * kScreenWidth / kFitWidth, ex = std::max(sx, (px + 1) * kScreenWidth / kFitWidth - 1);
-            sy = py * kPictureRows / kFitHeight, ey = std::max(sy, (py + 1) * kPictureRows / kFitHeight - 1);
+            sx = px * kScreenWidth / pageW, ex = std::max(sx, (px + 1) * kScreenWidth / pageW - 1);
+            sy = py * kPictureRows / pageH, ey = std::max(sy, (py + 1) * kPictureRows / pageH - 1);
         }
     };
-    std::vector<std::uint8_t> riverPage(static_cast<std::size_t>(pageW) * pageH, 0);
+    std::vector<std::uint8_t> river(static_cast<std::size_t>(pageW) * pageH, 0), water(river.size(), 0);
     for (int py = 0; py < pageH; ++py)
         for (int px = 0; px < pageW; ++px) {
             int sx = 0, sy = 0, ex = 0, ey = 0;
             screenOf(px, py, sx, sy, ex, ey);
             sheet.set(left + px, top + py, blockColour(shot, sx, sy, ex - sx + 1, ey - sy + 1));
-            bool r = false;
+            bool r = false, w = false;
             for (int y = sy; y <= ey && y < kPictureRows; ++y)
-                for (int x = sx; x <= ex && x < kScreenWidth; ++x) r |= river[static_cast<std::size_t>(y * kScreenWidth + x)] != 0;
-            riverPage[static_cast<std::size_t>(py * pageW + px)] = r;
+                for (int x = sx; x <= ex && x < kScreenWidth; ++x) {
+                    const auto k = static_cast<std::size_t>(y * kScreenWidth + x);
+                    r |= h.river[k] != 0, w |= h.water[k] != 0;
+                }
+            river[static_cast<std::size_t>(py * pageW + px)] = r;
+            water[static_cast<std::size_t>(py * pageW + px)] = w && !r;
         }
-    // Rivers wider, yellow with a black rim: on paper a one-pixel line is lost.
-    auto near = [&](int px, int py, int reach) {
+    auto near = [&](const std::vector<std::uint8_t>& mark, int px, int py, int reach) {
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx) {
                 const int x = px + dx, y = py + dy;
                 if (dx * dx + dy * dy <= reach * reach + reach && x >= 0 && x < pageW && y >= 0 && y < pageH &&
-                    riverPage[static_cast<std::size_t>(y * pageW + x)])
+                    mark[static_cast<std::size_t>(y * pageW + x)])
                     return true;
             }
         return false;
     };
-    if (!shape.strokes.empty()) {
-        std::vector<std::uint8_t> paint(riverPage.size(), 0);
-        for (int py = 0; py < pageH; ++py)
-            for (int px = 0; px < pageW; ++px)
-                paint[static_cast<std::size_t>(py * pageW + px)] =
-                    near(px, py, kRiverRim) ? kYellow : near(px, py, kRiverRim + 1) ? kBlack : kWhite;
-        for (int py = 0; py < pageH; ++py)
-            for (int px = 0; px < pageW; ++px) {
-                const std::uint8_t c = paint[static_cast<std::size_t>(py * pageW + px)];
-                if (c == kWhite) continue;
-                // The light blue of niagara river's accents stays on top.
-                if (c == kBlack && sheet.get(left + px, top + py) == kBlue) continue;
-                sheet.set(left + px, top + py, c);
-            }
-    }
+    // 1 yellow, 2 black edge, 0 the map as it is.
+    std::vector<std::uint8_t> paint(river.size(), 0);
+    for (int py = 0; py < pageH; ++py)
+        for (int px = 0; px < pageW; ++px) {
+            const auto k = static_cast<std::size_t>(py * pageW + px);
+            if (water[k]) paint[k] = ((px + left + py + top) % kHatch == 0) ? 2 : 1;
+            else if (near(river, px, py, kRiverRim)) paint[k] = 1;
+            else if (near(river, px, py, kRiverRim + 1) || near(water, px, py, kOutline)) paint[k] = 2;
+        }
+    for (int py = 0; py < pageH; ++py)
+        for (int px = 0; px < pageW; ++px) {
+            const std::uint8_t p = paint[static_cast<std::size_t>(py * pageW + px)];
+            if (!p) continue;
+            // The light blue of niagara river's accents stays on top.
+            if (sheet.get(left + px, top + py) == kBlue) continue;
+            sheet.set(left + px, top + py, p == 1 ? kYellow : kBlack);
+        }
+    // The edge against what lies round it: every colour within two pixels
+    // outside it, black apart (shores and rivers join the edge).
+    double lowest = 0;
+    for (int py = 0; py < pageH; ++py)
+        for (int px = 0; px < pageW; ++px) {
+            if (paint[static_cast<std::size_t>(py * pageW + px)]) continue;
+            bool besideEdge = false;
+            for (int dy = -2; dy <= 2 && !besideEdge; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int x = px + dx, y = py + dy;
+                    if (x >= 0 && x < pageW && y >= 0 && y < pageH && paint[static_cast<std::size_t>(y * pageW + x)] == 2) {
+                        besideEdge = true;
+                        break;
+                    }
+                }
+            const std::uint8_t c = sheet.get(left + px, top + py);
+            if (!besideEdge || c == kBlack) continue;
+            const double ratio = greyContrast(palette, kBlack, c);
+            if (lowest == 0 || ratio < lowest) lowest = ratio;
+        }
     sheet.frame(left, top, pageW, pageH, kBlack);
+    return lowest;
+}
 
-    // The locator: the whole map, the crop marked, in the crop's corner
-    // farthest from the waterway.
-    if (v.zoom) {
-        const int cx = (minX + maxX) / 2 - v.left, cy = (minY + maxY) / 2 - v.top;
-        const bool right = cx < v.width() / 2, below = cy < v.height() / 2;
-        const int lx = right ? left + pageW - kLocatorWidth - 6 : left + 6;
-        const int ly = below ? top + pageH - kLocatorHeight - 6 : top + 6;
-        for (int y = 0; y < kLocatorHeight; ++y)
-            for (int x = 0; x < kLocatorWidth; ++x)
-                sheet.set(lx + x, ly + y, blockColour(shot, kLocatorStep * x, kLocatorStep * y, kLocatorStep, kLocatorStep));
-        sheet.frame(lx, ly, kLocatorWidth, kLocatorHeight, kBlack, 2);
-        const int rx = lx + v.left / kLocatorStep, ry = ly + v.top / kLocatorStep;
-        const int rw = std::max(3, v.width() / kLocatorStep), rh = std::max(3, v.height() / kLocatorStep);
-        sheet.frame(rx + 1, ry + 1, rw - 2, rh - 2, kLightRed, 2);
+void drawLocator(Sheet& sheet, int lx, int ly, const Framebuffer& shot, const View* mark) {
+    for (int y = 0; y < kLocatorHeight; ++y)
+        for (int x = 0; x < kLocatorWidth; ++x)
+            sheet.set(lx + x, ly + y, blockColour(shot, kLocatorStep * x, kLocatorStep * y, kLocatorStep, kLocatorStep));
+    sheet.frame(lx, ly, kLocatorWidth, kLocatorHeight, kBlack, 2);
+    if (!mark) return;
+    const int rx = lx + mark->left / kLocatorStep, ry = ly + mark->top / kLocatorStep;
+    const int rw = std::max(3, mark->width() / kLocatorStep), rh = std::max(3, mark->height() / kLocatorStep);
+    sheet.frame(rx + 1, ry + 1, rw - 2, rh - 2, kRed, 2);
+}
+
+// One waterway's cell; returns its highlight's lowest grey contrast.
+double drawCell(Sheet& sheet, int index, int cellLeft, int cellTop, const Framebuffer& picture, const Framebuffer& shot,
+                const Palette& palette) {
+    const Highlight h = highlightOf(index, picture, shot);
+    const View v = viewFor(h.minX, h.minY, h.maxX, h.maxY);
+    const int left = cellLeft + (kCellWidth - v.pageWidth()) / 2, top = cellTop + 8 + (kViewHeight - v.pageHeight()) / 2;
+    const double lowest = drawView(sheet, v, left, top, shot, h, palette);
+
+    // Beside the view, never over it: the locator below its left corner,
+    // the names to its right.
+    const int below = cellTop + 8 + kViewHeight + 12;
+    const int lx = cellLeft + (kCellWidth - kViewWidth) / 2;
+    drawLocator(sheet, lx, below, shot, v.zoom ? &v : nullptr);
+    const int nx = lx + kLocatorWidth + 16, room = cellLeft + kCellWidth - nx - 4;
+    const std::string name = std::to_string(index + 1) + ". " + printedName(index);
+    text(sheet, nx, below, name, SMALL_FONT, sizeToFit(name, room, 9));
+    const std::string answer = answerText(index);
+    text(sheet, nx, below + 44, answer, SMALL_FONT, sizeToFit(answer, room, 7));
+    return lowest;
+}
+
+void pageHeader(Sheet& sheet, int page, int pages, const std::string& line1, const std::string& line2) {
+    text(sheet, kMargin, kMargin, "THE WATERWAYS OF CANADA", DEFAULT_FONT, 3);
+    const std::string number = "page " + std::to_string(page) + " of " + std::to_string(pages);
+    text(sheet, kPageWidth - kMargin - 16 * static_cast<int>(number.size()), kMargin + 4, number, DEFAULT_FONT, 2);
+    const int size = std::min(sizeToFit(line1, kScreenWidth - 4, 7), sizeToFit(line2, kScreenWidth - 4, 7));
+    text(sheet, kMargin, kMargin + 40, line1, SMALL_FONT, size);
+    text(sheet, kMargin, kMargin + 66, line2, SMALL_FONT, size);
+}
+
+// The whole map across the page at (left, top).
+void drawWholeMap(Sheet& sheet, int left, int top, const Framebuffer& picture) {
+    for (int py = 0; py < kWholeHeight; ++py)
+        for (int px = 0; px < kWholeWidth; ++px) {
+            const int sx = px * kScreenWidth / kWholeWidth, sy = py * kPictureRows / kWholeHeight;
+            sheet.set(left + px, top + py, pixelAt(picture, sx, sy));
+        }
+    sheet.frame(left, top, kWholeWidth, kWholeHeight, kBlack, 2);
+}
+int pageX(int screenX) { return kMargin + screenX * kWholeWidth / kScreenWidth + kWholeWidth / kScreenWidth / 2; }
+int pageY(int top, int screenY) { return top + screenY * kWholeHeight / kPictureRows + 1; }
+
+struct Province {
+    std::string code, name;
+    int colour = 0, x = 0, y = 0;
+};
+
+std::vector<Province> readLegend(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<Province> out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Province p;
+        std::string colour, at;
+        if (!std::getline(fields, p.code, '\t') || !std::getline(fields, p.name, '\t') || !std::getline(fields, colour, '\t') ||
+            !std::getline(fields, at))
+            continue;
+        p.colour = std::stoi(colour);
+        std::sscanf(at.c_str(), "%d,%d", &p.x, &p.y);
+        out.push_back(p);
     }
+    return out;
+}
 
-    const std::string name = std::to_string(index + 1) + ". " + std::string(waterwayNames[static_cast<std::size_t>(index)]);
-    text(sheet, cellLeft + kCellWidth / 2, cellTop + 8 + kViewHeight + 14, name, DEFAULT_FONT, 2, true);
+void legendPage(Sheet& sheet, int pages, const Framebuffer& picture, const std::vector<Province>& provinces) {
+    pageHeader(sheet, 1, pages, "The quiz's map and what its colours mean. Pages 2 to 10: each",
+               "waterway; page 11: a worksheet to fill in; page 12: its answers.");
+    const int top = kMargin + kHeaderHeight;
+    drawWholeMap(sheet, kMargin, top, picture);
+    // Each province's code where its land is widest, on a white label.
+    for (const Province& p : provinces) {
+        const std::string code = p.code.substr(3);
+        const int x = pageX(p.x), y = pageY(top, p.y);
+        sheet.fill(x - 14, y - 9, 30, 19, kWhite);
+        sheet.frame(x - 14, y - 9, 30, 19, kBlack);
+        text(sheet, x, y - 8, code, DEFAULT_FONT, 2, true);
+    }
+    int y = top + kWholeHeight + 30;
+    text(sheet, kMargin, y, "Legend", DEFAULT_FONT, 2);
+    y += 34;
+    // The land colours, each with the provinces and territories it shows.
+    std::vector<int> colours;
+    for (const Province& p : provinces)
+        if (std::find(colours.begin(), colours.end(), p.colour) == colours.end()) colours.push_back(p.colour);
+    std::sort(colours.begin(), colours.end());
+    auto swatch = [&](int x, int yy, std::uint8_t c) {
+        sheet.fill(x, yy, 44, 24, c);
+        sheet.frame(x, yy, 44, 24, kBlack);
+    };
+    for (int c : colours) {
+        std::string names;
+        for (const Province& p : provinces)
+            if (p.colour == c) names += (names.empty() ? "" : ", ") + p.name + " (" + p.code.substr(3) + ")";
+        swatch(kMargin, y, static_cast<std::uint8_t>(c));
+        text(sheet, kMargin + 60, y, names, SMALL_FONT, sizeToFit(names, kWholeWidth - 70, 6));
+        y += 38;
+    }
+    swatch(kMargin, y, kNeutral);
+    text(sheet, kMargin + 60, y, "land outside Canada", SMALL_FONT, 6);
+    y += 38;
+    swatch(kMargin, y, kWhite);
+    text(sheet, kMargin + 60, y, "water: oceans, bays, straits and lakes, with black shores", SMALL_FONT, 6);
+    y += 38;
+    // A river, a border and a highlight as the pages draw them.
+    for (int x = 0; x < 44; ++x) {
+        sheet.set(kMargin + x, y + 10, kBank), sheet.set(kMargin + x, y + 11, kBlack), sheet.set(kMargin + x, y + 12, kBlack);
+        sheet.set(kMargin + x, y + 13, kBank);
+    }
+    text(sheet, kMargin + 60, y, "a river: a dark line between slate-blue banks", SMALL_FONT, 6);
+    y += 38;
+    for (int x = 0; x < 44; ++x) sheet.set(kMargin + x, y + 11, kBorder), sheet.set(kMargin + x, y + 12, kBorder);
+    text(sheet, kMargin + 60, y, "a border between provinces and territories, or countries (brown)", SMALL_FONT, 6);
+    y += 38;
+    sheet.fill(kMargin, y, 44, 24, kYellow);
+    for (int yy = 0; yy < 24; ++yy)
+        for (int x = 0; x < 44; ++x)
+            if ((kMargin + x + y + yy) % kHatch == 0) sheet.set(kMargin + x, y + yy, kBlack);
+    sheet.frame(kMargin, y, 44, 24, kBlack, kOutline);
+    text(sheet, kMargin + 60, y, "the waterway a view is about: yellow, hatched and outlined in black;", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y + 22, "a river yellow in a black rim, drawn wider than on the screen", SMALL_FONT, 6);
+    y += 52;
+    for (int x = 0; x < 44; ++x)
+        for (int t = 0; t < 2; ++t) sheet.set(kMargin + x, y + t, kRed), sheet.set(kMargin + x, y + 22 + t, kRed);
+    for (int yy = 0; yy < 24; ++yy)
+        for (int t = 0; t < 2; ++t) sheet.set(kMargin + t, y + yy, kRed), sheet.set(kMargin + 42 + t, y + yy, kRed);
+    text(sheet, kMargin + 60, y, "on the small map beside each view: where the view lies", SMALL_FONT, 6);
+}
+
+// Where a waterway's number goes on the worksheet's map: the seed of a
+// filled water, else the middle of its longest stroke.
+ScreenPoint anchorOf(int index) {
+    const WaterwayShape& s = waterwayShapes[static_cast<std::size_t>(index)];
+    if (s.fillSeed) return *s.fillSeed;
+    Polyline longest = s.strokes.front();
+    auto length = [](Polyline p) {
+        double l = 0;
+        for (std::size_t k = 1; k < p.size(); ++k) l += std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+        return l;
+    };
+    for (Polyline p : s.strokes)
+        if (length(p) > length(longest)) longest = p;
+    // The point halfway along it.
+    double half = length(longest) / 2;
+    for (std::size_t k = 1; k < longest.size(); ++k) {
+        const double l = std::hypot(longest[k].x - longest[k - 1].x, longest[k].y - longest[k - 1].y);
+        if (half <= l && l > 0) {
+            const double t = half / l;
+            return {static_cast<int>(std::lround(longest[k - 1].x + t * (longest[k].x - longest[k - 1].x))),
+                    static_cast<int>(std::lround(longest[k - 1].y + t * (longest[k].y - longest[k - 1].y)))};
+        }
+        half -= l;
+    }
+    return longest.back();
+}
+
+void drawLine(Sheet& sheet, int x0, int y0, int x1, int y1, std::uint8_t c) {
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int k = 0; k <= steps; ++k)
+        sheet.set(x0 + (steps ? (x1 - x0) * k / steps : 0), y0 + (steps ? (y1 - y0) * k / steps : 0), c);
+}
+
+// The worksheet: every waterway numbered on the whole map, each number in a
+// framed white label placed where it covers no other label, joined to its
+// waterway by a line; then a numbered line for each answer.
+void worksheetPage(Sheet& sheet, int page, int pages, const Framebuffer& picture) {
+    pageHeader(sheet, page, pages, "Worksheet: name each numbered waterway on its line below.",
+               "Name: __________________________      Date: ____________");
+    const int top = kMargin + kHeaderHeight;
+    drawWholeMap(sheet, kMargin, top, picture);
+    struct Box {
+        int x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    auto overlaps = [&](const Box& b) {
+        if (b.x < kMargin + 2 || b.y < top + 2 || b.x + b.w > kMargin + kWholeWidth - 2 || b.y + b.h > top + kWholeHeight - 2)
+            return true;
+        for (const Box& o : boxes)
+            if (b.x < o.x + o.w + 2 && o.x < b.x + b.w + 2 && b.y < o.y + o.h + 2 && o.y < b.y + b.h + 2) return true;
+        return false;
+    };
+    std::vector<std::pair<ScreenPoint, Box>> placed;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const ScreenPoint a = anchorOf(i);
+        const int ax = pageX(a.x), ay = pageY(top, a.y);
+        const std::string number = std::to_string(i + 1);
+        const int w = 16 * static_cast<int>(number.size()) + 8, h = 22;
+        // Rings of growing distance round the anchor, sixteen ways round,
+        // never on the anchor: the label must not hide a small lake.
+        Box best{ax + 20, ay - h / 2, w, h};
+        bool found = false;
+        for (int r = 20; !found && r <= 160; r += 6)
+            for (int k = 0; k < 16 && !found; ++k) {
+                const double angle = k * 3.14159265358979 / 8;
+                Box b{ax + static_cast<int>(std::lround(r * std::cos(angle))) - w / 2,
+                      ay + static_cast<int>(std::lround(r * std::sin(angle))) - h / 2, w, h};
+                if (!overlaps(b)) best = b, found = true;
+            }
+        boxes.push_back(best);
+        placed.push_back({{ax, ay}, best});
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto& [a, b] = placed[i];
+        const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        if (std::abs(cx - a.x) > b.w / 2 || std::abs(cy - a.y) > b.h / 2) drawLine(sheet, a.x, a.y, cx, cy, kBlack);
+        sheet.fill(a.x - 2, a.y - 2, 5, 5, kBlack);
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Box& b = placed[i].second;
+        sheet.fill(b.x, b.y, b.w, b.h, kWhite);
+        sheet.frame(b.x, b.y, b.w, b.h, kBlack, 2);
+        text(sheet, b.x + 5, b.y + 3, std::to_string(i + 1), DEFAULT_FONT, 2);
+    }
+    // The answer lines: three columns.
+    const int linesTop = top + kWholeHeight + 30, rows = (kWaterwayCount + 2) / 3, columnWidth = kWholeWidth / 3;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const int x = kMargin + (i / rows) * columnWidth, y = linesTop + (i % rows) * 40;
+        const std::string number = std::to_string(i + 1) + ".";
+        text(sheet, x, y + 10, number, DEFAULT_FONT, 2);
+        drawLine(sheet, x + 56, y + 28, x + columnWidth - 20, y + 28, kBlack);
+    }
+}
+
+void answerKeyPage(Sheet& sheet, int page, int pages) {
+    pageHeader(sheet, page, pages, "Answer key to the worksheet: each name as maps print it, and",
+               "under it the quiz's own spelling, to type.");
+    const int top = kMargin + kHeaderHeight, rows = (kWaterwayCount + 1) / 2, columnWidth = (kPageWidth - 2 * kMargin) / 2;
+    for (int i = 0; i < kWaterwayCount; ++i) {
+        const int x = kMargin + (i / rows) * columnWidth, y = top + (i % rows) * 52;
+        const std::string name = std::to_string(i + 1) + ". " + printedName(i);
+        text(sheet, x, y, name, SMALL_FONT, sizeToFit(name, columnWidth - 20, 7));
+        text(sheet, x + 48, y + 26, answerText(i), SMALL_FONT, 6);
+    }
+}
+
+bool write(const std::string& path, const Sheet& sheet, const Palette& palette) {
+    if (writeIndexedPng(path, sheet.width, sheet.height, sheet.pixels, palette)) return true;
+    std::cerr << "cannot write " << path << "\n";
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: korvanda-atlas PAGE-PREFIX [MAP.png]\n";
+    if (argc < 4) {
+        std::cerr << "usage: korvanda-atlas PAGE-PREFIX MAP.png LEGEND.tsv\n";
         return 2;
     }
     if (!openHeadlessScreen()) return 1;
+    const std::vector<Province> provinces = readLegend(argv[3]);
+    if (provinces.size() != 13) {
+        std::cerr << argv[3] << ": expected the 13 provinces and territories\n";
+        return 1;
+    }
 
     clearviewport();
     drawMapPicture();
     const Palette palette = currentPalette();
     const Framebuffer picture = screenPixels();
-    if (argc > 2 && !writeIndexedPng(argv[2], picture, palette)) {
+    if (!writeIndexedPng(argv[2], picture, palette)) {
         std::cerr << "cannot write " << argv[2] << "\n";
         return 1;
     }
+    // The legend must say what the picture shows: each province's colour at
+    // its labelled pixel.
+    for (const Province& p : provinces)
+        if (pixelAt(picture, p.x, p.y) != p.colour) {
+            std::cerr << p.name << " is not colour " << p.colour << " at " << p.x << "," << p.y << "\n";
+            return 1;
+        }
 
-    const int pages = (kWaterwayCount + kPerPage - 1) / kPerPage;
-    for (int page = 0; page < pages; ++page) {
+    const std::string prefix = argv[1];
+    const int cellPages = (kWaterwayCount + kPerPage - 1) / kPerPage, pages = cellPages + 3;
+    {
         Sheet sheet(kPageWidth, kPageHeight);
-        text(sheet, kMargin, kMargin, "THE WATERWAYS OF CANADA", DEFAULT_FONT, 3);
-        const std::string number = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
-        text(sheet, kPageWidth - kMargin - 16 * static_cast<int>(number.size()), kMargin + 4, number, DEFAULT_FONT, 2);
-        text(sheet, kMargin, kMargin + 40, "Each waterway in yellow; rivers drawn wider than on the screen.", SMALL_FONT, 7);
-        text(sheet, kMargin, kMargin + 66, "The small map shows where each view lies, marked in red.", SMALL_FONT, 7);
+        legendPage(sheet, pages, picture, provinces);
+        if (!write(prefix + "-1.png", sheet, palette)) return 1;
+    }
+    double lowest = 0;
+    int faintest = 0;
+    for (int page = 0; page < cellPages; ++page) {
+        Sheet sheet(kPageWidth, kPageHeight);
+        pageHeader(sheet, page + 2, pages, "Each waterway yellow, outlined in black: waters hatched, rivers wide.",
+                   "The small map beside each view shows where it lies, marked in red.");
         for (int k = 0; k < kPerPage; ++k) {
             const int i = page * kPerPage + k;
             if (i >= kWaterwayCount) break;
@@ -239,14 +611,27 @@ int main(int argc, char** argv) {
             drawMapPicture();
             drawWaterway(i, DrawPass::Highlight);
             const Framebuffer shot = screenPixels();
-            drawCell(sheet, i, kMargin + (k % kColumns) * kCellWidth, kMargin + kHeaderHeight + (k / kColumns) * kCellHeight,
-                     picture, shot);
+            const double ratio = drawCell(sheet, i, kMargin + (k % kColumns) * kCellWidth,
+                                          kMargin + kHeaderHeight + (k / kColumns) * kCellHeight, picture, shot, palette);
+            if (lowest == 0 || ratio < lowest) lowest = ratio, faintest = i;
         }
-        const std::string path = std::string(argv[1]) + "-" + std::to_string(page + 1) + ".png";
-        if (!writeIndexedPng(path, sheet.width, sheet.height, sheet.pixels, palette)) {
-            std::cerr << "cannot write " << path << "\n";
-            return 1;
-        }
+        if (!write(prefix + "-" + std::to_string(page + 2) + ".png", sheet, palette)) return 1;
+    }
+    {
+        Sheet sheet(kPageWidth, kPageHeight);
+        worksheetPage(sheet, cellPages + 2, pages, picture);
+        if (!write(prefix + "-" + std::to_string(cellPages + 2) + ".png", sheet, palette)) return 1;
+    }
+    {
+        Sheet sheet(kPageWidth, kPageHeight);
+        answerKeyPage(sheet, cellPages + 3, pages);
+        if (!write(prefix + "-" + std::to_string(cellPages + 3) + ".png", sheet, palette)) return 1;
+    }
+    std::printf("atlas: %d pages; in black and white every highlight's edge at %.2f:1 or more against what lies round it (lowest: %s)\n",
+                pages, lowest, std::string(waterwayNames[static_cast<std::size_t>(faintest)]).c_str());
+    if (lowest < kMinGreyContrast) {
+        std::cerr << "atlas: a highlight under 3:1 in black and white\n";
+        return 1;
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "common/indexed_png.h"
+#include "platform/frame_conversion.h"
 
 #include <png.h>
 

@@ -7,9 +7,10 @@
 #   3. raster.py projects, warps, classifies and applies fixups.txt;
 #   4. korvanda-mapbuilder draws the rivers, encodes the strips, writes the
 #      header and checks every waterway before it writes the file;
-#   5. korvanda-atlas draws the study atlas's pages (docs/atlas/page-N.png),
-#      img2pdf binds them into docs/atlas.pdf, and docs/map.png is the plain
-#      map.
+#   5. korvanda-atlas draws the study atlas's pages (docs/atlas/page-N.png):
+#      a legend, the waterways, a worksheet and its answer key; img2pdf binds
+#      them into docs/atlas.pdf (the last two also into docs/worksheet.pdf),
+#      and docs/map.png is the plain map.
 #
 # Usage: tools/mapbuilder/build_map.sh [--verify]
 #   --verify  builds into the work directory and compares with the committed
@@ -55,7 +56,7 @@ echo "== raster"
 "$python" "$here/raster.py" \
   --mask "$work/gmt/mask.u8" --provinces "$work/gmt/prov_" --foreign "$work/gmt/foreign.txt" \
   --control-points "$here/control-points.csv" --fixups "$here/fixups.txt" --lines "$work/lines.tsv" \
-  --out "$work/raster.u8" --log "$work/raster.log"
+  --out "$work/raster.u8" --log "$work/raster.log" --legend "$work/legend.tsv"
 
 echo "== picture and checks"
 out="$repo/data/can.bgi"
@@ -73,14 +74,18 @@ rm -f "$docs"/atlas/page-*.png
 # The atlas reads can.bgi, and LITT.CHR for its labels, from where it runs.
 cp -f "$out" "$work/atlas/can.bgi"
 cp -f "$repo/data/LITT.CHR" "$work/atlas/LITT.CHR"
-(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas/page" "$docs/map.png")
+(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas/page" "$docs/map.png" "$work/legend.tsv")
 # Pages of 1200 x 1600 pixels printed 8 inches wide: 8 x 10.67 in, inside both
 # A4 and US Letter. No timestamps, so the PDF is the same on every build.
+# Page 1 the legend, then the waterways, the worksheet and its answer key.
+count=$(ls "$docs"/atlas/page-*.png | wc -l)
 pages=()
-for k in $(seq 1 9); do pages+=("$docs/atlas/page-$k.png"); done
+for k in $(seq 1 "$count"); do pages+=("$docs/atlas/page-$k.png"); done
 img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]}" -o "$docs/atlas.pdf"
-made=("data/can.bgi" "docs/map.png" "docs/atlas.pdf")
-for k in $(seq 1 9); do made+=("docs/atlas/page-$k.png"); done
+# The worksheet and its answer key, the last two pages, also on their own.
+img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]: -2}" -o "$docs/worksheet.pdf"
+made=("data/can.bgi" "docs/map.png" "docs/atlas.pdf" "docs/worksheet.pdf")
+for k in $(seq 1 "$count"); do made+=("docs/atlas/page-$k.png"); done
 if (( verify )); then
   # Every file compared, each mismatch reported; any mismatch fails the run.
   mismatch=0

@@ -30,6 +30,8 @@
 #include "mapbuilder/map_checks.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
+#include "platform/stored_image.h"
 
 namespace {
 
@@ -37,7 +39,6 @@ constexpr int kRight = 640;   // strip blocks are `right` pixels wide
 constexpr int kBottom = 364;  // five strips of s + 1 = 74 rows
 constexpr int kStep = (kBottom + 1) / kMapStripCount;
 constexpr int kRasterRows = kBottom + 1;
-constexpr int kTitleTop = 8;  // the title's rows, 8..15, clear of the score line's 20..27
 
 [[noreturn]] void fail(const std::string& message) {
     std::cerr << "mapbuilder: " << message << "\n";
@@ -77,8 +78,8 @@ void dumpLines(const std::string& path) {
         if (s.fillSeed) item(i, "seed", std::span(&*s.fillSeed, 1), {*s.fillSeed});
         if (s.restoreFillSeed) item(i, "rseed", std::span(&*s.restoreFillSeed, 1), {*s.restoreFillSeed});
     }
-    // The cartouche's frame, corner to corner: the raster stage keeps the
-    // map out of it.
+    // The score's box, its frame corner to corner: the raster stage keeps
+    // the map out of it.
     const ScreenPoint box[] = {{map_checks::kCartoucheLeft, map_checks::kCartoucheTop},
                                {map_checks::kCartoucheRight, map_checks::kCartoucheBottom}};
     out << -1 << '\t' << "cartouche" << '\t' << "cartouche" << '\t' << pointList(box) << '\t' << '\n';
@@ -110,8 +111,11 @@ palettetype readPalette(const std::string& path) {
     }
     for (int i = 0; i < kPaletteSize; ++i)
         if (!seen[static_cast<std::size_t>(i)]) fail("palette has no colour for index " + std::to_string(i));
-    // The menu, list and farewell screens are drawn through this palette.
-    for (int i : {0, 7, 9, 10, 11, 12, 14, 15})
+    // The menu, list and farewell screens are drawn through this palette
+    // once a mode has run; 9 and 12 are drawn there by no text (the title
+    // screen's 9 comes before any map), so the map may show them darker red
+    // and lighter blue for its own texts.
+    for (int i : {0, 7, 10, 11, 14, 15})
         if (static_cast<std::uint8_t>(p.colors[static_cast<std::size_t>(i)]) != kDefaultPalette[static_cast<std::size_t>(i)])
             fail("palette index " + std::to_string(i) + " must keep its default colour");
     return p;
@@ -132,11 +136,6 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     for (const WaterwayShape& s : waterwayShapes)
         for (const Polyline& p : s.strokes)
             for (std::size_t k = 1; k < p.size(); ++k) line(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
-    // The map's title in the cartouche, above the score line's rows.
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    const std::string title = "THE WATERWAYS OF CANADA";
-    const int centre = (map_checks::kCartoucheLeft + map_checks::kCartoucheRight + 1) / 2;
-    outtextxy(centre - textwidth(title) / 2, kTitleTop, title);
     const Framebuffer& screen = screenPixels();
 
     MapPictureHeader header;
@@ -196,6 +195,14 @@ int runChecks(const std::filesystem::path& candidate) {
     const auto played = map_checks::nameModeFaults(picture);
     std::cout << "picture: " << (whole.faults.empty() ? "ok" : "FAIL") << '\n';
     for (const auto& f : whole.faults) std::cout << "       " << f << '\n';
+    for (const auto& t : whole.texts) {
+        char line[200];
+        std::snprintf(line, sizeof line, "text %s: %.2f:1 against colour %d", std::string(t.what).c_str(), t.lowest, t.against);
+        std::cout << line << '\n';
+    }
+    if (whole.scoreBox.found)
+        std::cout << "score's box: " << map_checks::pointText({whole.scoreBox.left, whole.scoreBox.top}) << "-"
+                  << map_checks::pointText({whole.scoreBox.right, whole.scoreBox.bottom}) << '\n';
     std::cout << "name mode through every entry: " << (played.empty() ? "ok" : "FAIL") << '\n';
     for (std::size_t k = 0; k < played.size() && k < 20; ++k) std::cout << "       " << played[k] << '\n';
     if (played.size() > 20) std::cout << "       ... " << played.size() - 20 << " more\n";

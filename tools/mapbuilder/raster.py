@@ -43,6 +43,12 @@ PROVINCE_INDEX = {
     "CA.PE": 3,
 }
 PROVINCES = list(PROVINCE_INDEX)
+PROVINCE_NAMES = {
+    "CA.YT": "Yukon", "CA.NT": "Northwest Territories", "CA.NU": "Nunavut", "CA.BC": "British Columbia",
+    "CA.AB": "Alberta", "CA.SK": "Saskatchewan", "CA.MB": "Manitoba", "CA.ON": "Ontario", "CA.QC": "Quebec",
+    "CA.NL": "Newfoundland and Labrador", "CA.NB": "New Brunswick", "CA.NS": "Nova Scotia",
+    "CA.PE": "Prince Edward Island",
+}
 FOREIGN_LABEL = len(PROVINCES) + 1  # labels 1..13 provinces, 14 foreign, 0 none
 LABEL = FOREIGN_LABEL + 1  # the cartouche: neither land nor water
 
@@ -63,7 +69,8 @@ def log(msg):
 class Projection:
     """lon/lat -> screen pixel through the conic, the affine fit and the warp."""
 
-    def __init__(self, control_points):
+    def __init__(self, control_points, warped=True):
+        self.warped = warped
         self.fwd = Transformer.from_crs("EPSG:4326", LCC, always_xy=True)
         self.inv = Transformer.from_crs(LCC, "EPSG:4326", always_xy=True)
         self.a_inv = np.linalg.inv(AFFINE[:, :2])
@@ -80,6 +87,8 @@ class Projection:
         return xy @ AFFINE[:, :2].T + AFFINE[:, 2]
 
     def screen_to_fit(self, xy):
+        if not self.warped:
+            return xy.copy()
         out = np.empty_like(xy)
         for i in range(0, len(xy), 200000):
             chunk = xy[i:i + 200000]
@@ -319,6 +328,32 @@ class Picture:
                 self.region[y, x] = r
         return n
 
+    def set_border(self, left, right, radius, pts):
+        """Land of the two regions within `radius` of the lines goes to
+        `left` on their left and `right` on their right, by the nearest
+        segment."""
+        ys, xs = np.nonzero((self.body == -1) & ((self.region == left) | (self.region == right)))
+        p = np.stack([xs, ys], axis=1).astype(float)
+        best = np.full(len(p), np.inf)
+        side = np.zeros(len(p))
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            d = np.array([bx - ax, by - ay], float)
+            t = np.clip(((p - [ax, ay]) @ d) / (d @ d), 0, 1)
+            dist = np.hypot(*(p - ([ax, ay] + t[:, None] * d)).T)
+            cross = d[0] * (p[:, 1] - ay) - d[1] * (p[:, 0] - ax)
+            closer = dist < best
+            best[closer] = dist[closer]
+            side[closer] = cross[closer]
+        sel = best <= radius
+        new = np.where(side < 0, left, right)
+        n = 0
+        for x, y, v in zip(xs[sel], ys[sel], new[sel]):
+            if self.region[y, x] != v:
+                self.region[y, x] = v
+                self.changed[y, x] = True
+                n += 1
+        return n
+
     def nearby_body(self, x, y, radius=4):
         for r in range(radius + 1):
             c = collections.Counter()
@@ -391,11 +426,14 @@ def apply_fixups(pic, path, lines):
     land-line x,y x,y ...    land along the lines
     water-channel x,y x,y .. a one-pixel channel along the lines, 4-connected so a fill runs along it
     new-lake y:x0-x1 ...     a lake of its own: on row y, columns x0..x1 (a lake drawn to its outline)
+    water-spans x,y y:x0-x1 ... the water at x,y drawn to an outline, row by row
     water-disk x,y r         water in a disk
     land-rect x0,y0 x1,y1    land in a rectangle
     water-rect x0,y0 x1,y1   water in a rectangle
     join x,y x,y             the second point's water body becomes the first's
     region x,y name          land pixels of the 4-connected land run at x,y get a region
+    border A B r x,y x,y ... a border between provinces A and B along the lines: their land within
+                             r pixels goes to A on the lines' left (as they run) and to B on the right
     closers                  water under every closing segment and accent stroke
     """
     with open(path) as fh:
@@ -430,6 +468,16 @@ def apply_fixups(pic, path, lines):
                     x0, x1 = map(int, xs.split("-"))
                     px += [(x, int(y)) for x in range(x0, x1 + 1)]
                 n = pic.set_water(px, body)
+            elif op == "water-spans":
+                (bx, by) = parse_points(args[:1])[0]
+                if pic.body[by, bx] < 0:
+                    sys.exit(f"fixups.txt:{lineno}: water-spans needs water at {bx},{by}")
+                px = []
+                for span in args[1:]:
+                    y, xs = span.split(":")
+                    x0, x1 = map(int, xs.split("-"))
+                    px += [(x, int(y)) for x in range(x0, x1 + 1)]
+                n = pic.set_water(px, int(pic.body[by, bx]))
             elif op == "water-disk":
                 (cx, cy), r = parse_points(args[:1])[0], int(args[1])
                 centre = pic.body[cy, cx] if pic.body[cy, cx] >= 0 else pic.nearby_body(cx, cy)
@@ -446,6 +494,9 @@ def apply_fixups(pic, path, lines):
                 sel = pic.body == b
                 pic.body[sel] = a
                 n = 0  # relabels only; no pixel changes colour
+            elif op == "border":
+                a, b, r = PROVINCES.index(args[0]) + 1, PROVINCES.index(args[1]) + 1, float(args[2])
+                n = pic.set_border(a, b, r, parse_points(args[3:]))
             elif op == "region":
                 (x, y), name = parse_points(args[:1])[0], args[1]
                 lab = FOREIGN_LABEL if name == "foreign" else PROVINCES.index(name) + 1
@@ -623,6 +674,58 @@ def colour(pic, strokes, box):
     return img
 
 
+# ---------------------------------------------------------------- geography
+
+# The High Arctic above the score line's box: Ellesmere and Axel Heiberg
+# Islands and north-west Greenland.
+ARCTIC_ROWS, ARCTIC_COLS = (0, 45), (150, 560)
+
+
+def geography(pic, img, box, plain_land, warped_land):
+    """How the finished picture agrees with the real shorelines projected by
+    the plain fit (no warp): real land hidden by the box in the High Arctic,
+    land/water agreement and the distance of the picture's shores from the
+    real ones, both outside the box."""
+    inbox = np.zeros(img.shape, bool)
+    if box:
+        l, t, r, b = box
+        inbox[t:b + 1, l:r + 1] = True
+    (t0, t1), (l0, l1) = ARCTIC_ROWS, ARCTIC_COLS
+    arctic = np.zeros(img.shape, bool)
+    arctic[t0:t1 + 1, l0:l1 + 1] = True
+    hidden = arctic & plain_land & ((img == WHITE) | inbox)
+    hidden_warped = arctic & warped_land & ((img == WHITE) | inbox)
+    land = pic.body == -1
+    agree = (land == plain_land)[~inbox].mean()
+
+    def shore(m):
+        out = np.zeros(m.shape, bool)
+        p = np.pad(m, 1, constant_values=False)
+        for dy, dx in ((0, 1), (1, 0), (0, -1), (-1, 0)):
+            out |= m & ~p[1 + dy:1 + dy + m.shape[0], 1 + dx:1 + dx + m.shape[1]]
+        out[:, 0] = out[:, -1] = out[0, :] = out[-1, :] = False
+        return out
+    own = shore(land) & ~ndimage.binary_dilation(inbox, iterations=2)
+    dist = ndimage.distance_transform_edt(~shore(plain_land))
+    p90 = float(np.percentile(dist[own], 90))
+    return [f"geography against the plain fit: real land hidden in rows {t0}..{t1}, x {l0}..{l1}: "
+            f"{int(hidden.sum())} px (by the box {int((hidden & inbox).sum())}), "
+            f"against the warped shorelines {int(hidden_warped.sum())} px (by the box {int((hidden_warped & inbox).sum())}); "
+            f"land/water agreement outside the box {agree:.4f}; own shores from the real ones: "
+            f"median {np.median(dist[own]):.2f}, p90 {p90:.2f} px"]
+
+
+def write_legend(pic, img, path):
+    """Per province: its code, name, colour index and the pixel deepest
+    inside its land on the finished picture, where the atlas labels it."""
+    with open(path, "w") as fh:
+        for i, code in enumerate(PROVINCES):
+            own = (pic.region == i + 1) & (img == PROVINCE_INDEX[code])
+            depth = ndimage.distance_transform_edt(own)
+            y, x = np.unravel_index(np.argmax(depth), depth.shape)
+            fh.write(f"{code}\t{PROVINCE_NAMES[code]}\t{PROVINCE_INDEX[code]}\t{x},{y}\n")
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -638,6 +741,7 @@ def main():
     ap.add_argument("--preview", help="a PNG of the raster, for looking at")
     ap.add_argument("--bodies", help="the water body id of every pixel (int32, -1 land), for looking at")
     ap.add_argument("--palette", help="palette.txt, for the preview's colours")
+    ap.add_argument("--legend", help="the atlas's legend: each province's name, colour index and a pixel inside it")
     args = ap.parse_args()
 
     report = []
@@ -657,6 +761,7 @@ def main():
     if lo <= 0:
         sys.exit("the warp folds the picture")
     bodies, land_region = classify(level, body, region)
+    warped_land = bodies == -1
     pic = Picture(bodies, land_region)
 
     lines = read_lines(args.lines)
@@ -696,6 +801,9 @@ def main():
     cleaned |= pic.changed
     pic.changed = fixed
     img = colour(pic, strokes, box)
+    plain_level, plain_body, plain_region, _ = sample(Projection(cps, warped=False), mask, regions, water_ids)
+    plain_bodies, _ = classify(plain_level, plain_body, plain_region)
+    report += geography(pic, img, box, plain_bodies == -1, warped_land)
     pairs = neighbouring_regions(pic)
     same = [(PROVINCES[a - 1], PROVINCES[b - 1]) for a, b in pairs
             if PROVINCE_INDEX[PROVINCES[a - 1]] == PROVINCE_INDEX[PROVINCES[b - 1]]]
@@ -709,6 +817,8 @@ def main():
     report.append(f"pixels changed by clean-up and fix-ups together (distinct): {int((cleaned | pic.changed).sum())}")
 
     img.astype(np.uint8).tofile(args.out)
+    if args.legend:
+        write_legend(pic, img, args.legend)
     if args.bodies:
         pic.body.astype(np.int32).tofile(args.bodies)
     with open(args.log, "w") as fh:

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display_backend.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 #include "platform/picture_buffers.h"
 #include "platform/process.h"
@@ -19,7 +20,8 @@ ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions&
     headless.setFrameObserver([&](const CapturedFrame& frame) {
         if (sink) sink(frame);
         if (options.keepFrames)
-            result.frames.push_back(ReplayFrame{frame.kind, frame.pauseMs, frame.virtualMs, frame.pixels, frame.palette});
+            result.frames.push_back(ReplayFrame{frame.kind, frame.pauseMs, frame.virtualMs, frame.pixels, frame.palette,
+                                                std::string(frame.description)});
     });
     installDisplayBackend(std::move(backend));
     discardQueuedKeys();

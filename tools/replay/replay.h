@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backends/headless_backend.h"
@@ -22,6 +23,7 @@ struct ReplayFrame {
     std::uint64_t virtualMs;
     Framebuffer pixels;
     Palette palette;
+    std::string description;  // the picture's words standing at this wait
 };
 
 struct ReplayResult {

@@ -249,7 +249,9 @@ test('the page stops the browser\'s action for the keys the program takes, and o
     ['ArrowUp', true], ['ArrowDown', true], ['ArrowLeft', true], ['ArrowRight', true], ['Home', true],
     ['End', true], ['PageUp', true], ['PageDown', true], ['Insert', true], ['Delete', true], ['F1', true],
     ['F10', true], ['<', true],
-    // reload, full screen, developer tools, back, tab switching, modifiers alone, non-ASCII
+    // focus moves, reload, full screen, developer tools, back, tab switching, modifiers alone,
+    // non-ASCII
+    ['Tab', false], ['Shift+Tab', false],
     ['F5', false], ['Control+r', false], ['F11', false], ['F12', false], ['Control+Shift+KeyI', false],
     ['Alt+ArrowLeft', false], ['Control+Digit1', false], ['Control+PageDown', false], ['Shift', false],
     ['CapsLock', false], ['é', false],

@@ -13,9 +13,11 @@
 
 #include "platform/backends/browser_keys.h"
 #include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/graphics.h"
 #include "platform/process.h"
 #include "platform/screen_text.h"
+#include "platform/shown_frame.h"
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown
@@ -155,6 +157,16 @@ EM_JS(void, korvanda_js_screen_text, (const char* text, int length), {
     hook(lines);
 });
 
+// The words for what the screen shows only as a picture (the waterway name
+// mode highlights), or "" once its question has left the screen.
+EM_JS(void, korvanda_js_description, (const char* text, int length), {
+    var hook = Module['korvandaDescription'];
+    if (!hook) return;
+    var description = "";
+    for (var i = 0; i < length; ++i) description += String.fromCharCode(HEAPU8[text + i]);
+    hook(description);
+});
+
 EM_JS(void, korvanda_js_clear_console, (), {
     if (Module['korvandaClearConsole']) Module['korvandaClearConsole']();
 });
@@ -162,7 +174,16 @@ EM_JS(void, korvanda_js_clear_console, (), {
 
 namespace {
 
-constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+// The canvas's pixel for each palette entry: bytes R, G, B, A in memory, as
+// ImageData holds them.
+ArgbLookup rgbaLookupOf(const Palette& palette) {
+    ArgbLookup lookup{};
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const std::uint32_t rgb = egaColourToRgb(palette[i]);
+        lookup[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+    }
+    return lookup;
+}
 
 class BrowserDisplayBackend final : public DisplayBackend {
 public:
@@ -171,10 +192,11 @@ public:
     bool openScreen() override {
         if (!open_) open_ = korvanda_js_open(this, keyName_.data(), static_cast<int>(keyName_.size())) != 0;
         if (open_) {
-            rgba_.assign(kPixelCount, 0xFF000000u);
-            shownValid_ = false;
+            shown_.forget();
             screenText_.clear();
             tellScreenText({});
+            description_.clear();
+            tellDescription();
         }
         return open_;
     }
@@ -185,10 +207,15 @@ public:
         open_ = false;
         screenText_.clear();
         tellScreenText({});
+        description_.clear();
+        tellDescription();
     }
 
     bool observesText() const override { return open_; }
     void textDrawn(const DrawnText& text) override { screenText_.noteDrawn(text); }
+    void areaPainted(const PaintedArea& area) override { screenText_.notePainted(area); }
+    // Told at the wait that shows it, after the lines.
+    void describe(std::string_view description) override { description_ = description; }
 
     // The page's listener only runs while the program sleeps in a wait, so
     // every key it takes goes into the sink of that wait.
@@ -204,6 +231,7 @@ public:
         korvanda_js_wait_begins();
         present(frame, palette, keyWait);
         tellScreenText(screenText_.lines(frame));
+        tellDescription();
         const WaitingSink waiting(*this, keys);
         if (keyWait) {
             while (!keyTaken_) korvanda_js_sleep(-1.0, 1);
@@ -263,51 +291,33 @@ private:
         toldValid_ = true;
     }
 
-    // Converts and puts only what changed since the last frame: a typed
-    // character's echo is one 8x16 cell, not the whole screen.
+    // Tells the page the description when it differs from the last told.
+    void tellDescription() {
+        if (description_ == toldDescription_) return;
+        korvanda_js_description(description_.data(), static_cast<int>(description_.size()));
+        toldDescription_ = description_;
+    }
+
+    // Puts only what changed since the last frame: a typed character's
+    // echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette, bool keyWait) {
-        FrameBoxes boxes{};
-        int count = 0;
-        if (!shownValid_ || palette != shownPalette_) {
-            for (int i = 0; i < kPaletteSize; ++i) {
-                // Bytes R, G, B, A in memory, as ImageData holds them.
-                const std::uint32_t rgb = egaColourToRgb(palette[i]);
-                lookup_[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-            }
-            shownPalette_ = palette;
-            shownValid_ = true;
-            boxes[count++] = FrameBox{0, kScreenHeight - 1, 0, kScreenWidth - 1};
-        } else {
-            count = findChangedBoxes(frame, shown_, boxes);
-        }
-        for (int k = 0; k < count; ++k) {
-            const FrameBox& box = boxes[k];
-            const int width = box.right - box.left + 1;
-            for (int row = box.top; row <= box.bottom; ++row) {
-                const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth + box.left;
-                convertIndicesToArgb(std::span<const std::uint8_t>(frame.data() + at, width), lookup_,
-                                     rgba_.data() + at);
-                std::copy_n(frame.data() + at, width, shown_.data() + at);
-            }
-        }
+        const std::span<const FrameBox> boxes = shown_.update(frame, palette);
         // FrameBox is four ints, top, bottom, left, right, as the page reads them.
         static_assert(sizeof(FrameBox) == 4 * sizeof(int));
-        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
-                            reinterpret_cast<const int*>(boxes.data()), count, keyWait);
+        korvanda_js_present(reinterpret_cast<const std::uint8_t*>(shown_.pixels()),
+                            reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()), keyWait);
     }
 
     bool open_ = false;
-    std::vector<std::uint32_t> rgba_;  // the canvas's pixels
-    Framebuffer shown_{};               // the frame they show, as indices
-    Palette shownPalette_{};
-    ArgbLookup lookup_{};  // palette entry to RGBA (bytes R, G, B, A)
-    bool shownValid_ = false;
+    ShownFrame shown_{rgbaLookupOf};  // the canvas's pixels
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
     KeySink* sink_ = nullptr;         // the sink of the wait in progress
     bool keyTaken_ = false;           // a key went into it
     ScreenText screenText_;
     std::vector<ScreenTextLine> toldLines_;
     bool toldValid_ = false;
+    std::string description_;       // the one standing
+    std::string toldDescription_;  // the one the page was last told
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ bool pushPrintable(KeySink& sink, std::string_view domKey) {
 bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers) {
     // F5 reloads, F11 is the browser's full screen, F12 its developer tools.
     if (domKey == "F5" || domKey == "F11" || domKey == "F12") return false;
+    // Tab and Shift+Tab move the page's focus between its controls; the
+    // quiz reads no Tab, so a keyboard is never trapped in the canvas.
+    if (domKey == "Tab") return false;
     // AltGr composes characters; the character is what was typed.
     if (modifiers.altGraph) return pushPrintable(sink, domKey);
     // Ctrl, Alt and Meta combinations are the browser's and the desktop's

@@ -17,6 +17,7 @@ struct BrowserKeyModifiers {
 
 // Pushes the codes the desktop gives for a KeyboardEvent (its `key` name and
 // modifiers): a table key or a printable character. False, pushing
-// nothing, when the key is left to the browser (F5, F11, F12 and every Ctrl,
-// Alt or Meta combination: its own shortcuts) or produces no key at all.
+// nothing, when the key is left to the browser (F5, F11, F12, Tab and
+// Shift+Tab and every Ctrl, Alt or Meta combination: its own shortcuts and
+// focus moves) or produces no key at all.
 bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers);

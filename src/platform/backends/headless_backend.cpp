@@ -6,6 +6,7 @@
 
 #include "platform/display_backend.h"
 #include "platform/graphics.h"
+#include "platform/graphics_access.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/process.h"
@@ -92,23 +93,27 @@ void HeadlessBackend::appendKeys(const std::vector<KeyPress>& presses) {
 
 bool HeadlessBackend::openScreen() {
     open_ = options_.displayAvailable;
+    description_.clear();
     return open_;
 }
 
-void HeadlessBackend::closeScreen() { open_ = false; }
+void HeadlessBackend::closeScreen() {
+    open_ = false;
+    description_.clear();
+}
 
 void HeadlessBackend::captureFinalFrame() {
-    if (observer_) observer_(CapturedFrame{FrameKind::Final, 0, virtualMs_, screenPixels(), currentPalette()});
+    if (observer_) observer_(CapturedFrame{FrameKind::Final, 0, virtualMs_, screenPixels(), currentPalette(), description_});
 }
 
 void HeadlessBackend::wait(const WaitRequest& request, const Framebuffer& frame, const Palette& palette,
                            KeySink& keys) {
     if (request.kind == WaitKind::Pause) {
-        if (observer_) observer_(CapturedFrame{FrameKind::Pause, request.pauseMs, virtualMs_, frame, palette});
+        if (observer_) observer_(CapturedFrame{FrameKind::Pause, request.pauseMs, virtualMs_, frame, palette, description_});
         virtualMs_ += request.pauseMs;
         return;
     }
-    if (observer_) observer_(CapturedFrame{FrameKind::Key, 0, virtualMs_, frame, palette});
+    if (observer_) observer_(CapturedFrame{FrameKind::Key, 0, virtualMs_, frame, palette, description_});
     if (script_.empty()) {
         exhausted_ = true;
         endProcess(0);

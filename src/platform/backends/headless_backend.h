@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct CapturedFrame {
     std::uint64_t virtualMs;
     const Framebuffer& pixels;
     const Palette& palette;
+    std::string_view description;  // the picture's words standing at this wait
 };
 
 class HeadlessBackend final : public DisplayBackend {
@@ -59,6 +61,8 @@ public:
     std::int64_t calendarSeconds() override { return options_.calendarSeconds; }
     int readTextModeKey() override;
     void clearTextConsole() override {}
+    void describe(std::string_view description) override { description_ = description; }
+    const std::string& description() const { return description_; }
 
 private:
     std::deque<KeyPress> script_;
@@ -67,6 +71,7 @@ private:
     std::uint64_t virtualMs_ = 0;
     bool exhausted_ = false;
     bool open_ = false;
+    std::string description_;
 };
 
 // Installs a headless backend with `script` and opens the graphics screen on

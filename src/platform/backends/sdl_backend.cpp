@@ -16,10 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/sdl_keys.h"
 #include "platform/backends/terminal_keys.h"
 #include "platform/backends/x11_window_loss.h"
-#include "platform/frame_changes.h"
+#include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
+#include "platform/shown_frame.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/wait_report.h"
@@ -83,57 +85,6 @@ int windowScale() {
     return std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
 }
 
-// The table key of an SDL key, if it has one. The keypad's digit keys act as
-// the cursor keys while Num Lock is off, as they do on the PC.
-std::optional<Key> tableKeyOf(const SDL_Keysym& key) {
-    switch (key.sym) {
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F4: return Key::F4;
-    case SDLK_F5: return Key::F5;
-    case SDLK_F6: return Key::F6;
-    case SDLK_F7: return Key::F7;
-    case SDLK_F8: return Key::F8;
-    case SDLK_F9: return Key::F9;
-    case SDLK_F10: return Key::F10;
-    case SDLK_F11: return Key::F11;
-    case SDLK_F12: return Key::F12;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_UP: return Key::Up;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_END: return Key::End;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_DELETE: return Key::Delete;
-    default: break;
-    }
-    if ((key.mod & KMOD_NUM) != 0) {
-        return std::nullopt;
-    }
-    switch (key.scancode) {
-    case SDL_SCANCODE_KP_7: return Key::Home;
-    case SDL_SCANCODE_KP_8: return Key::Up;
-    case SDL_SCANCODE_KP_9: return Key::PageUp;
-    case SDL_SCANCODE_KP_4: return Key::Left;
-    case SDL_SCANCODE_KP_6: return Key::Right;
-    case SDL_SCANCODE_KP_1: return Key::End;
-    case SDL_SCANCODE_KP_2: return Key::Down;
-    case SDL_SCANCODE_KP_3: return Key::PageDown;
-    case SDL_SCANCODE_KP_0: return Key::Insert;
-    case SDL_SCANCODE_KP_PERIOD: return Key::Delete;
-    default: return std::nullopt;
-    }
-}
-
 class SdlDisplayBackend final : public DisplayBackend {
 public:
     ~SdlDisplayBackend() override { closeScreen(); }
@@ -174,9 +125,8 @@ public:
             closeScreen();
             return false;
         }
-        argb_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
         windowLoss_.start(window_.get());
-        shownValid_ = false;
+        shown_.forget();
         SDL_StartTextInput();
         dropNextText_ = false;
         return true;
@@ -252,41 +202,19 @@ private:
                                                kScreenHeight));
     }
 
-    // Converts and uploads only what changed since the last present: a
-    // typed character's echo is one 8x16 cell, not the whole screen.
+    // Uploads only what changed since the last present: a typed
+    // character's echo is one 8x16 cell, not the whole screen.
     void present(const Framebuffer& frame, const Palette& palette) {
-        if (!shownValid_ || palette != shownPalette_) {
-            lookup_ = argbLookupOf(palette);
-            convertIndicesToArgb(frame, lookup_, argb_.data());
-            shown_ = frame;
-            shownPalette_ = palette;
-            shownValid_ = true;
-            uploadFrame();
-        } else {
-            FrameBoxes boxes{};
-            const int count = findChangedBoxes(frame, shown_, boxes);
-            for (int k = 0; k < count; ++k) uploadBox(frame, boxes[k]);
+        for (const FrameBox& box : shown_.update(frame, palette)) {
+            const SDL_Rect rect{box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1};
+            SDL_UpdateTexture(texture_.get(), &rect, shown_.pixels() + box.top * kScreenWidth + box.left, kPitch);
         }
         render();
     }
 
-    void uploadBox(const Framebuffer& frame, const FrameBox& box) {
-        const int width = box.right - box.left + 1;
-        for (int row = box.top; row <= box.bottom; ++row) {
-            const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth + box.left;
-            convertIndicesToArgb(std::span<const std::uint8_t>(frame.data() + at, width), lookup_, argb_.data() + at);
-            std::copy_n(frame.data() + at, width, shown_.data() + at);
-        }
-        const SDL_Rect rect{box.left, box.top, width, box.bottom - box.top + 1};
-        const std::size_t first = static_cast<std::size_t>(box.top) * kScreenWidth + box.left;
-        SDL_UpdateTexture(texture_.get(), &rect, argb_.data() + first,
-                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-    }
+    void uploadFrame() { SDL_UpdateTexture(texture_.get(), nullptr, shown_.pixels(), kPitch); }
 
-    void uploadFrame() {
-        SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(),
-                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-    }
+    static constexpr int kPitch = kScreenWidth * static_cast<int>(sizeof(std::uint32_t));
 
     // Draws the last uploaded frame; the bars around it stay black. In a
     // window the renderer scales it by a whole factor. In full screen it
@@ -452,11 +380,7 @@ private:
     TextureHandle stage_;  // full screen: the screen at a whole factor
     FullScreenStage stageSize_{};
     bool fullScreen_ = false;
-    std::vector<std::uint32_t> argb_;  // the texture's pixels
-    Framebuffer shown_{};               // the frame they show, as indices
-    Palette shownPalette_{};
-    ArgbLookup lookup_{};
-    bool shownValid_ = false;
+    ShownFrame shown_{argbLookupOf};  // the texture's pixels
     bool dropNextText_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/quiz_state.h"
+#include "state/quiz_state.h"
 
 QuizState& quizState() {
     static QuizState state;

@@ -1,0 +1,47 @@
+// The span fill over blocks of thirty-two pixels, for processors with AVX2:
+// this file alone is compiled for them, and fill.cpp calls it only where
+// the processor has AVX2. Elsewhere it builds to nothing.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "fill_avx2.h"
+#include "fill_engine.h"
+
+namespace {
+
+struct Avx2Blocks {
+    static constexpr int kLanes = 32;
+    using PixelBlock = __m256i;
+    static PixelBlock loadBlock(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+    static void storeBlock(std::uint8_t* at, PixelBlock block) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), block); }
+    static PixelBlock splat(std::uint8_t value) { return _mm256_set1_epi8(static_cast<char>(value)); }
+    static PixelBlock equalBytes(PixelBlock a, PixelBlock b) { return _mm256_cmpeq_epi8(a, b); }
+    static PixelBlock orBlocks(PixelBlock a, PixelBlock b) { return _mm256_or_si256(a, b); }
+    static PixelBlock andBlocks(PixelBlock a, PixelBlock b) { return _mm256_and_si256(a, b); }
+    // Where `mask` is set, `over`; elsewhere `under`.
+    static PixelBlock blend(PixelBlock mask, PixelBlock over, PixelBlock under) {
+        return _mm256_blendv_epi8(under, over, mask);
+    }
+    static unsigned highBits(PixelBlock block) { return static_cast<unsigned>(_mm256_movemask_epi8(block)); }
+    // Lanes first..last (inclusive) set.
+    static PixelBlock laneRange(int first, int last) {
+        const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                               20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        return _mm256_and_si256(_mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(first - 1))),
+                                _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), lanes));
+    }
+};
+
+}  // namespace
+
+drawing::FillBox drawing::spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border,
+                                       std::uint8_t fill) {
+    return spanFill<Avx2Blocks>(pixels, seedX, seedY, border, fill);
+}
+
+void drawing::clearMarksAvx2(std::uint8_t* pixels, const FillBox& box) { clearMarks<Avx2Blocks>(pixels, box); }
+
+#endif

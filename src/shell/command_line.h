@@ -1,0 +1,26 @@
+// The desktop program's command line. With no arguments it runs the quiz,
+// as it always has; --help and --version answer without opening a window;
+// anything else is a usage error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class CommandLineRequest { RunQuiz, ShowHelp, ShowVersion, UsageError };
+
+// The exit status of a command line the program does not understand.
+inline constexpr int kUsageErrorStatus = 2;
+
+struct CommandLine {
+    CommandLineRequest request;
+    std::string_view notUnderstood;  // the first argument not understood, for a usage error
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// "usage: korvanda [--help | --version]" and what the program is, for --help.
+std::string_view helpText();
+// The usage line alone, for standard error after a usage error.
+std::string_view usageLine();
+// "korvanda VERSION", the project's version.
+std::string versionLine();

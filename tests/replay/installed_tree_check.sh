@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: the programs, their data, the
+# desktop entry, metainfo, icons and manual pages land where a Debian
+# package has them, and the installed programs find their own data there.
+# usage: installed_tree_check.sh BUILD_DIR REFERENCE_REPLAY REFERENCE_DATA_DIR APP_ID
+set -u
+build=$1
+reference=$2
+data=$3
+app_id=$4
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(tail -5 "$work/install.log")"
+for file in games/korvanda games/korvanda-replay share/games/korvanda/can.bgi share/games/korvanda/LITT.CHR \
+            share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+            share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/256x256/apps/$app_id.png \
+            share/man/man6/korvanda.6.gz share/man/man6/korvanda-replay.6.gz \
+            share/doc/korvanda/copyright share/doc/korvanda/changelog.gz; do
+  [[ -f $prefix/$file ]] || fail "not installed: $file"
+done
+[[ -x $prefix/games/korvanda-replay ]] || fail "games/korvanda-replay is not executable"
+
+bash "$here/installed_replay_check.sh" "$prefix/games/korvanda-replay" "$reference" "$data" || exit 1
+
+# The data it found was its own: without it the map is missing (unless the
+# build's own install directory happens to hold a copy on this machine).
+mv "$prefix/share/games/korvanda" "$work/moved"
+printf 'x1' > "$work/keys"
+mkdir "$work/empty"
+(cd "$work/empty" && exec "$prefix/games/korvanda-replay" "$work/keys") >"$work/out"
+status=$?
+if [[ -e $(cmake -L -N "$build" | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')/share/games/korvanda/can.bgi ]]; then
+  echo "the build's install directory holds a map: not checking the run without the installed data"
+elif [[ $status -ne 3 ]]; then
+  fail "with its data moved away the installed replay ended with $status, expected 3"
+fi
+echo "installed tree checks passed"
