@@ -68,11 +68,6 @@ export class Input {
     if (event.isComposing || typeof event.key !== 'string') return;
     const target = event.target;
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    // Tab and Shift+Tab move the focus through the page: the browser's.
-    if (event.key === 'Tab' && plain) {
-      event.stopImmediatePropagation();
-      return;
-    }
     // Enter and Space on the page's buttons are the buttons'.
     if (target instanceof HTMLElement && target.closest('button') && (event.key === 'Enter' || event.key === ' ')) {
       event.stopImmediatePropagation();

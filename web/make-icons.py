@@ -48,15 +48,17 @@ def main():
         frames = [line.split() for line in (work / "frames" / "frames.txt").read_text().splitlines()]
         last_wait = [frame[0] for frame in frames if frame[1] == "key"][-1]
         square = Image.open(work / "frames" / last_wait).convert("RGB").crop(CROP)
-<<<<<<< HEAD
-    out.mkdir(parents=True, exist_ok=True)
-    for size in SIZES:
-        save(scaled(square, size), out / f"icon-{size}.png")
-    inner = round(MASKABLE_SIZE * MASKABLE_SHARE)
-    maskable = Image.new("RGB", (MASKABLE_SIZE, MASKABLE_SIZE), (0, 0, 0))
-    corner = (MASKABLE_SIZE - inner) // 2
-    maskable.paste(scaled(square, inner), (corner, corner))
-    save(maskable, out / f"icon-maskable-{MASKABLE_SIZE}.png")
+    for size in (int(text) for text in args.sizes.split(",")):
+        save(scaled(square, size), out / args.name.format(size=size))
+    # The browser edition's icons come with a maskable one; the desktop's do not.
+    maskable_name = args.maskable if args.maskable is not None else (
+        f"icon-maskable-{MASKABLE_SIZE}.png" if args.name == DEFAULT_NAME else "")
+    if maskable_name:
+        inner = round(MASKABLE_SIZE * MASKABLE_SHARE)
+        maskable = Image.new("RGB", (MASKABLE_SIZE, MASKABLE_SIZE), (0, 0, 0))
+        corner = (MASKABLE_SIZE - inner) // 2
+        maskable.paste(scaled(square, inner), (corner, corner))
+        save(maskable, out / maskable_name)
 
 
 def scaled(square, size):
@@ -68,18 +70,8 @@ def scaled(square, size):
 
 def save(icon, path):
     # A small palette keeps the files small; the blend at the edges needs few shades.
+    path.parent.mkdir(parents=True, exist_ok=True)
     icon.quantize(colors=48, dither=Image.Dither.NONE).save(path, optimize=True)
-=======
-    for size in (int(text) for text in args.sizes.split(",")):
-        # Whole-pixel enlargement first, then a smooth reduction: edges stay sharp.
-        factor = -(-size // square.width)
-        big = square.resize((square.width * factor, square.height * factor), Image.NEAREST)
-        icon = big.resize((size, size), Image.LANCZOS)
-        # A small palette keeps the files small; the blend at the edges needs few shades.
-        path = out / args.name.format(size=size)
-        path.parent.mkdir(parents=True, exist_ok=True)
-        icon.quantize(colors=48, dither=Image.Dither.NONE).save(path, optimize=True)
->>>>>>> main
 
 
 if __name__ == "__main__":
