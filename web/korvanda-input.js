@@ -147,7 +147,7 @@ export class Input {
   tap(clientX, clientY, double) {
     const now = this.waitingFor();
     if (double && now !== 'any key' && now !== 'menu') {
-      if (this.layout.zoom === null) this.layout.zoomIn(clientX, clientY);
+      if (this.layout.zoom === null) this.layout.magnify(clientX, clientY);
       else this.layout.fitWhole();
       return;
     }

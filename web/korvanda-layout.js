@@ -91,7 +91,18 @@ export class Layout {
       return;
     }
     this.view.hidden = false;
-    const factorFor = (width, height) => Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
+    // The device pixels a screen pixel takes when the map fills its room,
+    // never fewer than one. Shown nearest-neighbour, so every stroke keeps
+    // fully lit device pixels at any such scale; a scale just above a whole
+    // one becomes that whole one, whose pixels are all of one size, for
+    // little loss of room. On a phone, a whole factor alone would leave the
+    // map at half the screen's width.
+    const factorFor = (width, height) => {
+      const fit = Math.min(Math.floor(width) * ratio / 640, Math.floor(height) * ratio / 480);
+      if (fit <= 1) return 1;
+      const whole = Math.floor(fit);
+      return fit < whole * 1.1 ? whole : fit;
+    };
     // Beside, on a screen wider than tall with room for a panel; else below.
     // Beside the map, the zoom buttons stand in a column of their own.
     const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.22) - 3 * GAP - KEY;
@@ -120,8 +131,10 @@ export class Layout {
         viewHeight = Math.min(viewHeight, Math.max(120, inner.height - below - KEY - GAP));
       }
     }
-    viewWidth = Math.floor(viewWidth);
-    viewHeight = Math.floor(viewHeight);
+    // Whole CSS pixels, and never less than the fitted map, which a scale
+    // that is not whole can leave a fraction of a pixel wide.
+    viewWidth = Math.min(Math.floor(inner.width), Math.ceil(viewWidth - 1e-6));
+    viewHeight = Math.min(Math.floor(inner.height), Math.ceil(viewHeight - 1e-6));
     this.stats.layout = beside ? 'beside' : 'below';
     this.stats.fitZoom = this.fitZoom;
     // Whole device pixels for the view's corner, so the canvas's pixels
@@ -145,7 +158,9 @@ export class Layout {
       zoomTop = top;
       panelLeft = zoomLeft + KEY + 2 * GAP;
     } else if (zoomRow) {
-      zoomLeft = inner.left + inner.width - 3 * KEY - 2 * GAP;
+      // As wide as its buttons are, which their labels may make wider than keys.
+      const rowWidth = Math.max(3 * KEY + 2 * GAP, this.zoomKeys.offsetWidth);
+      zoomLeft = inner.left + inner.width - rowWidth;
       zoomTop = top + viewHeight + 4;
       panelTop = zoomTop + KEY + GAP;
     }
@@ -207,12 +222,18 @@ export class Layout {
     const scale = next / before;
     this.panX = anchorX - rect.left - (anchorX - rect.left - this.panX) * scale;
     this.panY = anchorY - rect.top - (anchorY - rect.top - this.panY) * scale;
-    this.zoom = next <= this.fitZoom && Number.isInteger(next) ? null : next;
+    this.zoom = next <= this.fitZoom ? null : next;
     this.place();
   }
 
   zoomIn(clientX, clientY) {
     this.zoomTo(Math.floor(this.currentZoom()) + 1, clientX, clientY);
+  }
+
+  // A double tap's closer look: about twice the size, at a whole factor.
+  magnify(clientX, clientY) {
+    const zoom = this.currentZoom();
+    this.zoomTo(Math.max(Math.floor(zoom) + 1, Math.round(zoom * 2)), clientX, clientY);
   }
 
   zoomOut() {

@@ -311,7 +311,7 @@ export function onePixelStrokes(rgb) {
 // How many of `screen`'s one-pixel strokes keep a fully lit device pixel in
 // a screenshot `shot` ({width, height, rgb} in device pixels) where the
 // screen's pixel (x, y) covers device pixels [left + x * scale, left +
-// (x + 1) * scale) across and likewise down: a device pixel wholly inside
+// (x + 1) * scale) across and likewise down: a device pixel centred in
 // that square, of the stroke's own colour. With `place.visible` (a box in
 // device pixels), only the strokes inside it count.
 export function fullyLitStrokes(shot, screen, place) {
@@ -333,10 +333,13 @@ export function fullyLitStrokes(shot, screen, place) {
   for (const [x, y] of seen) {
     const s = (y * WIDTH + x) * 3;
     const colour = [screen[s], screen[s + 1], screen[s + 2]];
-    const x0 = Math.ceil(left + x * scale - EDGE);
-    const x1 = Math.floor(left + (x + 1) * scale + EDGE);
-    const y0 = Math.ceil(top + y * scale - EDGE);
-    const y1 = Math.floor(top + (y + 1) * scale + EDGE);
+    // The device pixels whose centres fall on the stroke's pixel: scaled
+    // nearest-neighbour, one of them shows it in its very colour; scaled
+    // smoothly, none does unless a whole one lies inside it.
+    const x0 = Math.ceil(left + x * scale - 0.5 - EDGE);
+    const x1 = Math.ceil(left + (x + 1) * scale - 0.5 + EDGE);
+    const y0 = Math.ceil(top + y * scale - 0.5 - EDGE);
+    const y1 = Math.ceil(top + (y + 1) * scale - 0.5 + EDGE);
     let found = false;
     for (let j = Math.max(0, y0); j < Math.min(shot.height, y1) && !found; ++j) {
       for (let i = Math.max(0, x0); i < Math.min(shot.width, x1) && !found; ++i) {

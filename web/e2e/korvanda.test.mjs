@@ -320,16 +320,27 @@ async function settle(page) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
-// Window sizes, their device pixel ratio, and the whole factor the screen
-// is shown at: the largest that fits beside or above the panel, never
-// less than 1 (a narrower window pans the map).
+// Window sizes and their device pixel ratio.
 const WINDOW_SIZES = [
-  [1366, 768, 1, 1], [1920, 937, 1, 1], [1920, 1080, 1, 2], [1280, 800, 1, 1], [1280, 1024, 1, 1], [800, 600, 1, 1],
-  [500, 400, 1, 1], [3840, 2160, 1, 4], [1366, 768, 2, 3], [1280, 800, 1.5, 2], [500, 400, 3, 1],
+  [1366, 768, 1], [1920, 937, 1], [1920, 1080, 1], [1280, 800, 1], [1280, 1024, 1], [800, 600, 1],
+  [500, 400, 1], [3840, 2160, 1], [1366, 768, 2], [1280, 800, 1.5], [500, 400, 3], [390, 844, 3],
 ];
 
-test('the screen is the program\'s canvas at a whole factor, never below one device pixel a pixel', async () => {
-  for (const [width, height, ratio, factor] of WINDOW_SIZES) {
+// The map fills its room beside or above the panel: at its fitted size it
+// takes the view's whole width or height (or, within a tenth, the whole
+// factor below that), and never less than one device pixel a screen pixel,
+// where a narrower view pans it instead.
+function assertFitsItsRoom(size, where) {
+  assert.ok(size.factor >= 1 - 1e-3, `${where}: ${size.factor} device px a screen px`);
+  if (size.factor <= 1 + 1e-3) return;
+  const fill = Math.max(size.css[0] / size.view[0], size.css[1] / size.view[1]);
+  assert.ok(size.css[0] <= size.view[0] + 0.5 && size.css[1] <= size.view[1] + 0.5, `${where}: inside its view`);
+  const whole = Math.abs(size.factor - Math.round(size.factor)) < 1e-3;
+  assert.ok(fill >= 0.995 || (whole && fill >= 1 / 1.1 - 1e-3), `${where}: fills ${fill} of its view at ${size.factor}`);
+}
+
+test('the screen is the program\'s canvas filling its room, never below one device pixel a pixel', async () => {
+  for (const [width, height, ratio] of WINDOW_SIZES) {
     const sized = await launchBrowser({ viewport: { width, height }, deviceScaleFactor: ratio });
     try {
       const { page } = await openPage(sized.context, server.url);
@@ -337,7 +348,7 @@ test('the screen is the program\'s canvas at a whole factor, never below one dev
       const size = await viewSize(page);
       const where = `${width}x${height} at ${ratio}`;
       assert.deepEqual(size.backing, [640, 480], `${where}: the program's own canvas`);
-      assert.ok(Math.abs(size.factor - factor) < 1e-3, `${where}: ${size.factor} device px a screen px, not ${factor}`);
+      assertFitsItsRoom(size, where);
       assert.ok(size.corner.every((v) => Math.abs(v - Math.round(v)) < 0.02), `${where}: corner ${size.corner}`);
       assert.ok(size.inside && !size.scrolls, `${where}: everything in the window`);
       // Where the window is narrower than the screen, the map pans.
@@ -365,29 +376,46 @@ async function shownAsCanvas(page) {
   const under = (i, j) => i >= zoomKeys[0] && i < zoomKeys[2] && j >= zoomKeys[1] && j < zoomKeys[3];
   let wrong = 0;
   let inside = 0;
-  const scale = Math.round(place.scale);
-  for (let y = 0; y < 480 * scale; ++y) {
-    const j = Math.round(place.top) + y;
+  // Nearest-neighbour at any scale: a device pixel shows the screen pixel
+  // under it, or, where it straddles two, one of those. A blend of them, or
+  // a pixel from further off, is wrong.
+  const whole = Math.abs(place.scale - Math.round(place.scale)) < 0.005;
+  const scale = whole ? Math.round(place.scale) : place.scale;
+  const left = Math.round(place.left);
+  const top = Math.round(place.top);
+  const sources = (offset, count) => {
+    const first = Math.floor(offset / scale + 1e-6);
+    const last = Math.floor((offset + 1) / scale - 1e-6);
+    return [...new Set([first, last])].filter((v) => v >= 0 && v < count);
+  };
+  const across = Math.round(640 * scale);
+  const down = Math.round(480 * scale);
+  for (let y = 0; y < down; ++y) {
+    const j = top + y;
     if (j < Math.max(0, view[1]) || j >= Math.min(shot.height, view[3])) continue;
-    for (let x = 0; x < 640 * scale; ++x) {
-      const i = Math.round(place.left) + x;
+    const rows = sources(y, 480);
+    for (let x = 0; x < across; ++x) {
+      const i = left + x;
       if (i < Math.max(0, view[0]) || i >= Math.min(shot.width, view[2])) continue;
       if (under(i, j)) continue;
       ++inside;
-      const d = (j * shot.width + i) * 3;
-      const s = (Math.floor(y / scale) * 640 + Math.floor(x / scale)) * 3;
       // The compositor may blend the outermost device pixels of the
       // canvas's edge with what is behind it (at 2.625, half the last column).
       const edge = x < scale || y < scale || x >= 639 * scale || y >= 479 * scale;
-      if (!edge && (shot.rgb[d] !== screen[s] || shot.rgb[d + 1] !== screen[s + 1] || shot.rgb[d + 2] !== screen[s + 2])) {
-        ++wrong;
-      }
+      if (edge) continue;
+      const d = (j * shot.width + i) * 3;
+      const columns = sources(x, 640);
+      const matches = rows.some((row) => columns.some((column) => {
+        const s = (row * 640 + column) * 3;
+        return shot.rgb[d] === screen[s] && shot.rgb[d + 1] === screen[s + 1] && shot.rgb[d + 2] === screen[s + 2];
+      }));
+      if (!matches) ++wrong;
     }
   }
   return { wrong, inside, place, lit: fullyLitStrokes(shot, screen, place) };
 }
 
-test('every screen pixel is a square of device pixels of its own colour (but at the edge), and every stroke is lit', async () => {
+test('every device pixel shows its screen pixel\'s colour, nearest-neighbour (but at the edge), and every stroke is lit', async () => {
   for (const [width, height, ratio] of [[1366, 768, 2], [412, 915, 2.625], [390, 844, 3], [800, 600, 1]]) {
     const mobile = width < 800;
     const sized = await launchBrowser({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: mobile,
@@ -649,8 +677,8 @@ function inView(page, selector) {
 
 test('on a phone the map, the question and the answer stay in view, also with the keyboard up', async () => {
   // 390x844 and 844x390 at ratio 3, then with an on-screen keyboard taking
-  // the lower part of each: the map at a whole factor, never below 1.
-  for (const [options, factor] of [[PHONE, 1], [PHONE_LANDSCAPE, 2]]) {
+  // the lower part of each: the map filling its room, never below 1.
+  for (const options of [PHONE, PHONE_LANDSCAPE]) {
     const phone = await launchBrowser(options);
     try {
       const { page } = await openPage(phone.context, server.url);
@@ -658,7 +686,7 @@ test('on a phone the map, the question and the answer stay in view, also with th
       await page.getByRole('button', { name: '1 Find a waterway', exact: true }).tap();
       await page.waitForFunction(() => document.activeElement.id === 'answer');
       let size = await viewSize(page);
-      assert.ok(Math.abs(size.factor - factor) < 1e-3, `${size.factor} device px a screen px`);
+      assertFitsItsRoom(size, `${options.viewport.width}x${options.viewport.height}`);
       assert.ok(size.inside && !size.scrolls);
       const { width, height } = options.viewport;
       await page.setViewportSize({ width, height: Math.round(height * 0.45) });
@@ -718,7 +746,7 @@ test('a phone on its side with the keyboard up still reaches every control', asy
     await step(() => page.tap('#view'), [' ']);
     const size = await viewSize(page);
     assert.ok(size.inside && !size.scrolls, 'the screen in view');
-    assert.ok(Math.abs(size.factor - 1) < 1e-3, `the screen at one device pixel a pixel: ${size.factor}`);
+    assertFitsItsRoom(size, '844x200');
     await step(() => page.getByRole('button', { name: '2 Name the waterway', exact: true }).tap(), ['2']);
     await step(() => page.getByRole('button', { name: 'Enter', exact: true }).tap(), ['Enter']);
   } finally {
@@ -1208,7 +1236,7 @@ test('the map magnifies to 4 device pixels a pixel and more, sharp, without the 
       const zoomIn = page.getByRole('button', { name: 'Zoom in', exact: true });
       while ((await viewSize(page)).factor < 4 - 1e-3) await zoomIn.click();
       let size = await viewSize(page);
-      assert.ok(Math.abs(size.factor - Math.max(4, fit + 1)) < 1e-3 || size.factor >= 4, `${label}: ${size.factor}`);
+      assert.ok(Math.abs(size.factor - Math.max(4, Math.floor(fit) + 1)) < 1e-3, `${label}: ${size.factor}`);
       const { wrong } = await shownAsCanvas(page);
       assert.equal(wrong, 0, `${label}: sharp at ${size.factor}`);
       assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page itself is not zoomed');
@@ -1224,7 +1252,8 @@ test('the map magnifies to 4 device pixels a pixel and more, sharp, without the 
       const moved = await corner();
       assert.ok(moved[0] !== start[0] || moved[1] !== start[1], `${label}: panned ${start} -> ${moved}`);
       await page.getByRole('button', { name: 'Zoom out', exact: true }).click();
-      assert.ok(Math.abs((await viewSize(page)).factor - (size.factor - 1)) < 1e-3);
+      const out = Math.max(fit, size.factor - 1);
+      assert.ok(Math.abs((await viewSize(page)).factor - out) < 1e-3, `${label}: zoomed out to ${out}`);
       await page.getByRole('button', { name: 'Fit the whole screen', exact: true }).click();
       size = await viewSize(page);
       assert.ok(Math.abs(size.factor - fit) < 1e-3 && size.fitted, `${label}: fitted again`);
