@@ -286,9 +286,12 @@ test('the page keeps the browser\'s shortcuts: Ctrl+A selects the page\'s text, 
   const selected = await page.evaluate(() => String(window.getSelection()));
   assert.match(selected, /a quiz on Canada's waterways/, 'the page\'s text is selected');
   await page.keyboard.press('Control+f');
-  await page.waitForTimeout(100);
-  assert.equal((await stats(page)).keysTaken, before.keysTaken, 'no key reached the program');
-  assert.equal((await stats(page)).waits, before.waits, 'still at the title');
+  // Then a key the program does take: once it has arrived, whatever the
+  // program had taken of the shortcuts, sent before it, has arrived too.
+  await page.keyboard.press('x');
+  await page.waitForFunction((n) => window.Module.korvandaStats.keysTaken > n, before.keysTaken);
+  assert.equal((await stats(page)).keysTaken, before.keysTaken + 1, 'only the x reached the program');
+  await expectDesktopFrame(page, ['x'], []);
   assert.deepEqual(problems, []);
   await page.close();
 });
