@@ -230,19 +230,28 @@ expect_no_sanitizer_report() {
     fi
 }
 
-# expect_end STATUS WHAT: the program ends by itself within 10 s, with
-# STATUS and nothing on standard output.
-expect_end() {
-    local want=$1 what=$2 i status
+# await_end WHAT: the program ends by itself within 10 s; its status is
+# then in end_status, and no sanitizer has reported.
+end_status=
+await_end() {
+    local what=$1 i
     for ((i = 0; i < 100; i++)); do
         kill -0 "$korvanda_pid" 2>/dev/null || break
         sleep 0.1
     done
     ((i < 100)) || fail "korvanda still runs 10 s after $what"
     wait "$korvanda_pid"
-    status=$?
+    end_status=$?
     korvanda_pid=
     expect_no_sanitizer_report
+}
+
+# expect_end STATUS WHAT: the program ends by itself within 10 s, with
+# STATUS and nothing on standard output.
+expect_end() {
+    local want=$1 what=$2 status
+    await_end "$what"
+    status=$end_status
     ((status == want)) || fail "exit status $status after $what, expected $want ($(head -n 2 "$work/stderr"))"
     [[ ! -s $work/stdout ]] || fail "unexpected output after $what: $(od -c "$work/stdout" | head)"
 }
@@ -381,16 +390,9 @@ check_lost() {
         server) stop_xvfb ;;
         connection) xdotool windowkill "$window" || fail "could not kill the window's connection at $name" ;;
         esac
-        local i status
-        for ((i = 0; i < 100; i++)); do
-            kill -0 "$korvanda_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        ((i < 100)) || fail "korvanda still runs 10 s after its display was lost at $name"
-        wait "$korvanda_pid"
-        status=$?
-        korvanda_pid=
-        expect_no_sanitizer_report
+        local status
+        await_end "its display was lost at $name"
+        status=$end_status
         if ((status == 1)) && [[ $wait != key ]] &&
             awk -v t="$(seconds_between "$lost_at" "$(now)")" 'BEGIN { exit !(t >= 2.0) }'; then
             echo "$name: the farewell ended before the display was lost"
