@@ -311,7 +311,11 @@ function viewSize(page) {
       factor: rect.width * ratio / 640, corner: [rect.left * ratio, rect.top * ratio],
       view: [view.width, view.height],
       inside: view.left >= 0 && view.top >= 0 && view.right <= window.innerWidth && view.bottom <= height &&
-        panel.right <= window.innerWidth + 0.5 && panel.bottom <= height + 0.5,
+        panel.right <= window.innerWidth + 0.5 && panel.bottom <= height + 0.5 &&
+        [...document.querySelectorAll('button, input')].filter((e) => e.offsetParent !== null).every((e) => {
+          const box = e.getBoundingClientRect();
+          return box.left >= -0.5 && box.right <= Math.min(window.innerWidth, panel.right) + 0.5;
+        }),
       scrolls: document.documentElement.scrollWidth > window.innerWidth ||
         document.documentElement.scrollHeight > window.innerHeight,
       fitted: window.Module.korvandaStats.fitted,
@@ -326,7 +330,7 @@ async function settle(page) {
 // Window sizes and their device pixel ratio.
 const WINDOW_SIZES = [
   [1366, 768, 1], [1920, 937, 1], [1920, 1080, 1], [1280, 800, 1], [1280, 1024, 1], [800, 600, 1],
-  [500, 400, 1], [3840, 2160, 1], [1366, 768, 2], [1280, 800, 1.5], [500, 400, 3], [390, 844, 3],
+  [500, 400, 1], [3840, 2160, 1], [1366, 768, 2], [1280, 800, 1.5], [500, 400, 3], [390, 844, 3], [844, 390, 3],
 ];
 
 // The map fills its room beside or above the panel: at its fitted size it
@@ -357,6 +361,12 @@ test('the screen is the program\'s canvas filling its room, never below one devi
       // Where the window is narrower than the screen, the map pans.
       if (size.css[0] > size.view[0] + 0.5) assert.ok(await page.locator('#view.pannable').count() === 1, where);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'view');
+      // Name mode shows the most controls (the Hint button too): all in the window.
+      await press(page, ['x', '2']);
+      await waitForWaits(page, 3);
+      await settle(page);
+      const named = await viewSize(page);
+      assert.ok(named.inside && !named.scrolls, `${where}: every control in the window in name mode`);
     } finally {
       await sized.close();
     }
