@@ -49,8 +49,9 @@ async function freePort() {
 // Serves `dir` on 127.0.0.1 with Debian's python; resolves once it answers.
 export async function startServer(dir) {
   const port = await freePort();
-  const child = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'],
-    { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  // Killed by the kernel should this process end without stopping it.
+  const child = spawn('setpriv', ['--pdeathsig', 'KILL', '/usr/bin/python3', '-m', 'http.server', String(port),
+    '--bind', '127.0.0.1'], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   const url = `http://127.0.0.1:${port}/`;
@@ -58,7 +59,10 @@ export async function startServer(dir) {
     if (child.exitCode !== null) throw new Error(`http.server exited: ${stderr}`);
     try {
       const response = await fetch(url + 'index.html');
-      if (response.ok) return { url, stop: () => child.kill() };
+      if (response.ok) {
+        const ended = new Promise((resolve) => child.once('exit', resolve));
+        return { url, stop: () => { child.kill(); return ended; } };
+      }
     } catch {
       // not listening yet
     }

@@ -61,7 +61,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.stop();
+  await server?.stop();
 });
 
 async function press(page, keys) {
@@ -883,7 +883,7 @@ test('after one visit the page starts and plays with the network off and with th
     await expectDesktopFrame(page, ['x'], ['x']);
     await installed.context.setOffline(false);
 
-    ownServer.stop();
+    await ownServer.stop();
     await page.goto(`${ownServer.url}?seed=4242`);
     await waitForWaits(page, 1);
     const keys = ['x', '2', ...typed('zz'), 'Enter'];
@@ -891,7 +891,7 @@ test('after one visit the page starts and plays with the network off and with th
     assert.equal((await stats(page)).failure, null);
   } finally {
     await installed.close();
-    ownServer.stop();
+    await ownServer.stop();
   }
 });
 
@@ -934,7 +934,7 @@ test('a new build takes over at the first reload while nobody has played, with a
     await expectDesktopFrame(page, ['x'], ['x']);
   } finally {
     await installed.close();
-    ownServer.stop();
+    await ownServer.stop();
     site.remove();
   }
 });
@@ -961,7 +961,7 @@ test('with the quiz under way, the page says a new version is ready and its Relo
     assert.deepEqual(await page.evaluate(() => window.caches.keys()), [`korvanda-${newVersion}`]);
   } finally {
     await installed.close();
-    ownServer.stop();
+    await ownServer.stop();
     site.remove();
   }
 });
@@ -1480,6 +1480,6 @@ test('a damaged file in the offline copy is fetched anew; without a network the 
     assert.equal(await cachedDigest(page, 'korvanda.wasm'), record.files['korvanda.wasm'].sha256);
   } finally {
     await installed.close();
-    ownServer.stop();
+    await ownServer.stop();
   }
 });

@@ -470,7 +470,7 @@ async function firstReload() {
     };
   } finally {
     await device.close();
-    own.stop();
+    await own.stop();
     rmSync(copy, { recursive: true, force: true });
   }
 }
@@ -560,5 +560,5 @@ try {
   }
 } finally {
   await browser.close();
-  server.stop();
+  await server.stop();
 }
