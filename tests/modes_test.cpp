@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map/waterway_catalogue.h"
+#include "printed_spellings.h"
 #include "map/waterway_descriptions.h"
 #include "map_fixture.h"
 #include "platform/colours.h"
@@ -42,6 +43,21 @@ int countIn(const Framebuffer& pixels, int colour, int left, int top, int right,
 }
 
 int pixel(const Framebuffer& pixels, int x, int y) { return pixels[y * kScreenWidth + x]; }
+
+// The score line's light red pixels (rows 0..40) of `shown` are exactly
+// those of `expected`, and there are plenty of them.
+void expectSameScoreLine(const Framebuffer& shown, const Framebuffer& expected) {
+    int red = 0;
+    int wrong = 0;
+    for (int y = 0; y <= 40; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const bool shownRed = pixel(shown, x, y) == 12;
+            red += shownRed;
+            wrong += shownRed != (pixel(expected, x, y) == 12);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(wrong, 0);
+}
 
 std::vector<const ReplayFrame*> framesOf(const ReplayResult& result, FrameKind kind) {
     std::vector<const ReplayFrame*> frames;
@@ -131,15 +147,7 @@ TEST_F(Modes, EveryNameIsFound) {
 // The spellings maps print are found as the catalogue's entries, shown
 // under the catalogue's name: the very screen its own name gives.
 TEST_F(Modes, FindModeTakesThePrintedSpellings) {
-    const struct {
-        std::string_view typed;
-        std::string_view entry;
-    } spelled[] = {
-        {"liard river", "laird river"},
-        {"athabasca river", "athabaska river"},
-        {"lake athabasca", "lake athabaska"},
-    };
-    for (const auto& s : spelled) {
+    for (const auto& s : kPrintedSpellings) {
         const ModeRun typed = replay("x1" + std::string(s.typed) + "\nq");
         const ModeRun named = replay("x1" + std::string(s.entry) + "\nq");
         EXPECT_TRUE(framesOf(typed.result, FrameKind::Pause).empty()) << s.typed;  // no "MIS-SPELL" pause
@@ -371,16 +379,7 @@ TEST_F(Modes, NameModeScoreLineShowsOnlyTheNewCounts) {
     setcolor(12);
     outtextxy(220, 20, "SCORE = 0 NO. TRIED = 2");
     const Framebuffer& expected = screenPixels();
-    int red = 0;
-    int wrong = 0;
-    for (int y = 0; y <= 40; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const bool shownRed = pixel(shown, x, y) == 12;
-            red += shownRed;
-            wrong += shownRed != (pixel(expected, x, y) == 12);
-        }
-    EXPECT_GT(red, 100);
-    EXPECT_EQ(wrong, 0);
+    expectSameScoreLine(shown, expected);
     closegraph();
     installDisplayBackend(nullptr);
 }
@@ -417,14 +416,5 @@ TEST_F(Modes, NameModeCountsWrapPast32767) {
     const Framebuffer expected = screenPixels();
     closegraph();
     installDisplayBackend(nullptr);
-    int red = 0;
-    int wrong = 0;
-    for (int y = 0; y <= 40; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const bool shownRed = pixel(shown, x, y) == 12;
-            red += shownRed;
-            wrong += shownRed != (pixel(expected, x, y) == 12);
-        }
-    EXPECT_GT(red, 100);
-    EXPECT_EQ(wrong, 0);
+    expectSameScoreLine(shown, expected);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/waterway_catalogue.h"
+#include "printed_spellings.h"
 #include "map/waterway_spellings.h"
 #include "platform/graphics.h"
 
@@ -69,15 +70,7 @@ TEST(WaterwayCatalogue, IndexOfExactlyTheName) {
 
 TEST(WaterwayCatalogue, AnswersAreTheNamesAndTheirPrintedSpellings) {
     for (int i = 0; i < kWaterwayCount; ++i) EXPECT_EQ(waterwayAnswered(waterwayNames[static_cast<std::size_t>(i)]), i);
-    const struct {
-        std::string_view typed;
-        std::string_view entry;
-    } spelled[] = {
-        {"liard river", "laird river"},
-        {"athabasca river", "athabaska river"},
-        {"lake athabasca", "lake athabaska"},
-    };
-    for (const auto& s : spelled) {
+    for (const auto& s : kPrintedSpellings) {
         ASSERT_TRUE(waterwayIndexOf(s.entry).has_value()) << s.entry;
         EXPECT_EQ(waterwayAnswered(s.typed), waterwayIndexOf(s.entry)) << s.typed;
         EXPECT_EQ(waterwayIndexOf(s.typed), std::nullopt) << s.typed;  // never a name of its own
