@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "state/language.h"
+
 constexpr std::size_t kAnswerLineSize = 80;  // at most 79 characters and a zero byte
 constexpr int kFullStopKey = 46;
 
@@ -15,6 +17,8 @@ struct QuizState {
     bool keepCurrent = false;
     std::int16_t lastKey = 0;
     std::array<char, kAnswerLineSize> answerLine{};
+    // The edition the run speaks, chosen once at start-up.
+    Language language = Language::English;
 
     std::string_view answer() const { return std::string_view(answerLine.data()); }
 };
