@@ -1,5 +1,7 @@
 #include "platform/keys.h"
 
+#include "platform/text_encoding.h"
+
 #include <array>
 
 namespace {
@@ -72,6 +74,19 @@ void pushKey(KeySink& sink, Key key) {
 bool pushCharacter(KeySink& sink, int character) {
     if (character < 32 || character > 126) return false;
     sink.pushKeyCode(character);
+    return true;
+}
+
+bool pushTypedCharacter(KeySink& sink, char32_t character) {
+    if (character < 0x80) return pushCharacter(sink, static_cast<int>(character));
+    switch (character) {
+        case 0x00A0: case 0x202F: sink.pushKeyCode(' '); return true;     // no-break spaces
+        case 0x00AD: case 0x2010: case 0x2011: case 0x2212: sink.pushKeyCode('-'); return true;
+        default: break;
+    }
+    const std::optional<std::uint8_t> code = programCodeOf(character);
+    if (!code) return false;
+    sink.pushKeyCode(*code);
     return true;
 }
 

@@ -47,6 +47,12 @@ std::optional<Key> keyFromScriptName(std::string_view name);
 void pushKey(KeySink& sink, Key key);
 // Pushes a printable ASCII character (32..126); false for anything else.
 bool pushCharacter(KeySink& sink, int character);
+// Pushes a typed Unicode character as its code in the program's code page
+// (text_encoding.h): printable ASCII, the printable codes 0x80..0xFF that
+// the code page assigns (é, ’, œ, ...), and the other hyphens and the
+// no-break space as '-' and ' ', as a learner means them. False, and
+// nothing pushed, for anything else.
+bool pushTypedCharacter(KeySink& sink, char32_t character);
 // Ctrl with a letter (either case) gives the letter's place in the
 // alphabet, 1 to 26; false for anything but an ASCII letter.
 bool pushCtrlLetter(KeySink& sink, char letter);

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ std::optional<KeyPress> namedPress(std::string_view name) {
     else if (name == "ctrl-c") pushCtrlLetter(recorder, 'c');
     else return std::nullopt;
     return recorder.press;
-}
-
-// Length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
 }
 
 }  // namespace
@@ -75,10 +68,16 @@ std::vector<KeyPress> parseKeyScript(std::string_view text) {
         } else if (ch == '\t') {
             presses.push_back(pressOf(Key::Tab));
         } else {
+            // A character in UTF-8 is the key that types it; one the program
+            // cannot type (or a broken sequence) presses nothing.
+            const DecodedCharacter decoded = decodeUtf8(text.substr(i));
             PressRecorder recorder;
-            if (pushCharacter(recorder, ch)) presses.push_back(recorder.press);
+            if (decoded.character && pushTypedCharacter(recorder, *decoded.character))
+                presses.push_back(recorder.press);
+            i += decoded.length;
+            continue;
         }
-        i += ch >= 0x80 ? utf8Length(ch) : 1;
+        ++i;
     }
     return presses;
 }

@@ -22,6 +22,7 @@
 #include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
 #include "platform/shown_frame.h"
+#include "platform/text_encoding.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/wait_report.h"
@@ -353,11 +354,15 @@ private:
         return false;
     }
 
-    // Printable ASCII only; every byte of a non-ASCII character is >= 128.
+    // SDL's text is UTF-8, composed already (dead keys, AltGr, an input
+    // method): each character the program can type is one key.
     static bool handleText(const char* text, KeySink& keys) {
         bool pushed = false;
-        for (const char* p = text; *p != '\0'; ++p) {
-            pushed = pushCharacter(keys, static_cast<unsigned char>(*p)) || pushed;
+        std::string_view rest(text);
+        while (!rest.empty()) {
+            const DecodedCharacter decoded = decodeUtf8(rest);
+            rest.remove_prefix(decoded.length);
+            if (decoded.character) pushed = pushTypedCharacter(keys, *decoded.character) || pushed;
         }
         return pushed;
     }
