@@ -1,13 +1,18 @@
 // The browser edition's entry: the very same program, over the canvas
-// backend. The page learns how the program ended through Module.onExit.
+// backend. The page learns how the program ended through Module.onExit and
+// chooses the edition with Module.arguments ("--language=fr").
 #include <emscripten.h>
 
 #include "platform/backends/browser_backend.h"
 #include "platform/display_backend.h"
 #include "platform/process.h"
+#include "shell/language_choice.h"
 #include "shell/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+    Language language = Language::English;
+    for (int i = 1; i < argc; ++i)
+        if (const auto asked = languageOption(argv[i])) language = *asked;
     installDisplayBackend(makeBrowserDisplayBackend());
     setProcessEndHandler([](int status) {
         // As on the desktop, the screen goes away first; that also hands the
@@ -15,5 +20,5 @@ int main() {
         installDisplayBackend(nullptr);
         emscripten_force_exit(status);
     });
-    runProgram();
+    runProgram(language);
 }

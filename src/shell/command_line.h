@@ -1,10 +1,14 @@
 // The desktop program's command line. With no arguments it runs the quiz,
-// as it always has; --help and --version answer without opening a window;
+// as it always has; --language=fr or --language=en chooses the edition over
+// the locale; --help and --version answer without opening a window;
 // anything else is a usage error.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <optional>
+
+#include "state/language.h"
 
 enum class CommandLineRequest { RunQuiz, ShowHelp, ShowVersion, UsageError };
 
@@ -14,11 +18,12 @@ inline constexpr int kUsageErrorStatus = 2;
 struct CommandLine {
     CommandLineRequest request;
     std::string_view notUnderstood;  // the first argument not understood, for a usage error
+    std::optional<Language> language;  // the edition asked for; none: follow the locale
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-// "usage: korvanda [--help | --version]" and what the program is, for --help.
+// "usage: korvanda [--language=fr|en] [--help | --version]" and what the program is, for --help.
 std::string_view helpText();
 // The usage line alone, for standard error after a usage error.
 std::string_view usageLine();

@@ -7,6 +7,7 @@
 #include "platform/display_backend.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
+#include "shell/language_choice.h"
 #include "shell/program.h"
 
 namespace {
@@ -34,9 +35,10 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     keepStatusWhenOutputFails();
     if (const auto status = answerCommandLine(argc, argv)) return *status;
+    const Language language = parseCommandLine(argc, argv).language.value_or(languageFromProcessEnvironment());
     installDisplayBackend(makeSdlDisplayBackend());
     try {
-        runProgram();
+        runProgram(language);
     } catch (const ProcessExit& exit) {
         installDisplayBackend(nullptr);  // closes the window before the process ends
         return exit.status;

@@ -63,8 +63,9 @@ Screen runMenu() {
 
 }  // namespace
 
-void runProgram() {
+void runProgram(Language language) {
     quizState() = QuizState{};
+    quizState().language = language;
     textCursor() = TextCursor{};
     const auto startTime = static_cast<std::uint16_t>(calendarSeconds() & 0xFFFF);
     seedRandom(startTime);

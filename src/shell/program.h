@@ -3,7 +3,7 @@
 
 #include "state/quiz_state.h"
 
-// Runs the whole program on the installed display backend. It ends only by
-// ending the process (endProcess); it never returns.
-[[noreturn]] void runProgram();
+// Runs the whole program on the installed display backend, in the edition
+// given. It ends only by ending the process (endProcess); it never returns.
+[[noreturn]] void runProgram(Language language = Language::English);
 

@@ -23,7 +23,7 @@ run() {  # run ARGS...: sets status, out, err
   out=$(cat "$work/out")
   err=$(cat "$work/err")
 }
-usage='usage: korvanda [--help | --version]'
+usage='usage: korvanda [--language=fr|en] [--help | --version]'
 
 run --help
 [[ $status -eq 0 ]] || fail "--help: status $status, expected 0"

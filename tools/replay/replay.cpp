@@ -28,7 +28,7 @@ ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions&
     setPictureBufferLimit(options.heapLimit);
     setProcessEndHandler(nullptr);
     try {
-        runProgram();
+        runProgram(options.language);
     } catch (const ProcessExit& exit) {
         result.status = exit.status;
     }

@@ -9,12 +9,14 @@
 
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
+#include "state/language.h"
 
 struct ReplayOptions {
     std::optional<std::int64_t> seed;        // the calendar time the program starts at
     bool noGraphics = false;                 // graphics fail to start
     std::optional<std::size_t> heapLimit;    // bytes of map picture buffers held at once
     bool keepFrames = false;                 // keep every frame in memory
+    Language language = Language::English;   // the edition the program speaks
 };
 
 struct ReplayFrame {

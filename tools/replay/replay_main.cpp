@@ -1,5 +1,7 @@
 // korvanda-replay: runs the program headless from a key script.
-//   korvanda-replay [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics] [--heap-limit BYTES] KEYFILE
+//   korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics]
+//                   [--heap-limit BYTES] KEYFILE
+// Without --language the edition follows the locale, as the window does.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +15,14 @@
 #include "common/indexed_png.h"
 #include "platform/process.h"
 #include "replay/replay.h"
+#include "shell/language_choice.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: korvanda-replay [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics] "
-                 "[--heap-limit BYTES] KEYFILE\n");
+                 "usage: korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] "
+                 "[--no-graphics] [--heap-limit BYTES] KEYFILE\n");
     return 2;
 }
 
@@ -59,10 +62,15 @@ int main(int argc, char** argv) {
     std::string framesDir;
     std::set<long long> onlyFrames;  // empty: every frame
     std::string keyFile;
+    options.language = languageFromProcessEnvironment();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long long value = 0;
-        if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], value)) {
+        if (isLanguageArgument(arg)) {
+            const std::optional<Language> language = languageOption(arg);
+            if (!language) return usage();
+            options.language = *language;
+        } else if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], value)) {
             options.seed = value;
             ++i;
         } else if (arg == "--frames" && i + 1 < argc) {
