@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/text_encoding.h"
 #include "replay/replay.h"
+#include "seed_picking.h"
 #include "screenkit/screen_texts.h"
 #include "screenkit/screenkit.h"
 #include "shell/command_line.h"
@@ -230,16 +231,6 @@ std::size_t charactersIn(std::string_view utf8) {
     std::size_t count = 0;
     for (; !utf8.empty(); ++count) utf8.remove_prefix(decodeUtf8(utf8).length);
     return count;
-}
-
-int firstPick(std::int64_t seed) {
-    seedRandom(static_cast<std::uint16_t>(seed & 0xFFFF));
-    return nextRandom() % kWaterwayCount;
-}
-
-std::int64_t seedPicking(int index) {
-    for (std::int64_t seed = 1;; ++seed)
-        if (firstPick(seed) == index) return seed;
 }
 
 // The frame that follows the typed line's Enter, in a session that chose
