@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/backends/sdl_backend.h"
 #include "platform/display_backend.h"
 #include "platform/process.h"
+#include "platform/wait_report.h"
 #include "shell/command_line.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"
@@ -35,8 +37,11 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     keepStatusWhenOutputFails();
     if (const auto status = answerCommandLine(argc, argv)) return *status;
+    // Before anything opens a file or the display: the number must still
+    // name what the caller handed over.
+    WaitReport reports = WaitReport::fromEnvironment();
     const Language language = parseCommandLine(argc, argv).language.value_or(languageFromProcessEnvironment());
-    installDisplayBackend(makeSdlDisplayBackend());
+    installDisplayBackend(makeSdlDisplayBackend(std::move(reports)));
     try {
         runProgram(language);
     } catch (const ProcessExit& exit) {

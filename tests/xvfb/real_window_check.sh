@@ -14,6 +14,8 @@
 #   real_window_check.sh lost-connection KORVANDA DATA_DIR  the program's X connection is
 #                         killed (xdotool windowkill), at every screen
 #   real_window_check.sh signals    KORVANDA DATA_DIR  SIGTERM and SIGINT end it
+#   real_window_check.sh wait-report KORVANDA DATA_DIR  a report descriptor closed at start,
+#                         or a pipe nobody reads, changes nothing for the player
 #   real_window_check.sh french-typing KORVANDA DATA_DIR REPLAY  accents typed on a Canadian
 #                         French keyboard (its own keys, dead keys) reach the answer
 #
@@ -78,6 +80,21 @@ start_korvanda() {
     (cd "$data_dir" && KORVANDA_WAIT_REPORT_FD=$reports tied_to_script \
         env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" "${korvanda_args[@]}" \
         </dev/null >"$work/stdout" 2>"$work/stderr") &
+    korvanda_pid=$!
+}
+
+# Starts korvanda with KORVANDA_WAIT_REPORT_FD=SETTING and no reports of
+# its own to follow: the screenshots tell where it is. Descriptors 3 to 9
+# are closed for it, but for the one SETTING names when it is one of them.
+start_korvanda_reporting_to() {
+    local setting=$1
+    (
+        for fd in 3 4 5 6 7 8 9; do
+            [[ $fd == "$setting" ]] || eval "exec $fd>&-"
+        done
+        cd "$data_dir" && KORVANDA_WAIT_REPORT_FD=$setting tied_to_script \
+            env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" </dev/null >"$work/stdout" 2>"$work/stderr"
+    ) &
     korvanda_pid=$!
 }
 
@@ -428,6 +445,56 @@ check_signals() {
     done
 }
 
+# The wait report can never hurt the program. A number closed at start
+# (the X connection would take it: 4 here, as setpriv leaves its own 3
+# open) is refused in one line and the player plays on; a pipe whose reader has stopped reading, full, loses the
+# reports but neither the keys nor the end at a lost display.
+check_wait_report() {
+    need_x_tools
+    local fd said
+    for fd in 4 5; do
+        start_xvfb || fail "Xvfb did not start"
+        start_korvanda_reporting_to "$fd"
+        find_window
+        wait_until "the title with descriptor $fd closed" title_shown
+        send_keys space
+        wait_until "the menu with descriptor $fd closed" menu_shown
+        close_window || fail "could not close the window"
+        expect_end 0 "the window was closed with descriptor $fd closed"
+        said=$(cat "$work/stderr")
+        [[ $said == "korvanda: KORVANDA_WAIT_REPORT_FD=$fd ignored: no descriptor of that number is open" ]] ||
+            fail "with descriptor $fd closed, standard error says: $said"
+        stop_xvfb
+    done
+
+    start_xvfb || fail "Xvfb did not start"
+    rm -f "$work/stuck"
+    mkfifo "$work/stuck"
+    local stuck
+    exec {stuck}<>"$work/stuck"
+    # Filled through a description of its own: the one handed over stays
+    # blocking, as a careless caller's would be.
+    /usr/bin/python3 - "$stuck" <<'PY' || fail "could not fill the pipe"
+import os, sys
+fd = os.open("/proc/self/fd/" + sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(fd, b"x" * 512)
+except BlockingIOError:
+    pass
+PY
+    start_korvanda_reporting_to "$stuck"
+    find_window
+    wait_until "the title with a full report pipe" title_shown
+    send_keys space
+    wait_until "the menu with a full report pipe" menu_shown
+    stop_xvfb
+    expect_end 4 "the display was lost with a full report pipe"
+    ! grep -q KORVANDA_WAIT_REPORT_FD "$work/stderr" ||
+        fail "a full report pipe was refused: $(head -c 300 "$work/stderr")"
+    exec {stuck}<&-
+}
+
 check_no_display() {
     local expected=$work/expected status
     printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" >"$expected"
@@ -546,6 +613,7 @@ no-display) check_no_display ;;
 lost-server) check_lost server ;;
 lost-connection) check_lost connection ;;
 signals) check_signals ;;
+wait-report) check_wait_report ;;
 *) fail "unknown mode $mode" ;;
 esac
 echo "PASS: $mode"

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl_keys.h"
@@ -116,6 +117,7 @@ private:
 
 class SdlDisplayBackend final : public DisplayBackend {
 public:
+    explicit SdlDisplayBackend(WaitReport reports) : reports_(std::move(reports)) {}
     ~SdlDisplayBackend() override { closeScreen(); }
 
     bool openScreen() override {
@@ -195,7 +197,7 @@ public:
             return;
         }
         present(frame, palette);
-        reportWaitBegins(request);
+        reports_.waitBegins(request);
         if (request.kind == WaitKind::Key) {
             bool pushed = false;
             while (!pushed) {
@@ -420,11 +422,12 @@ private:
     bool fullScreen_ = false;
     ShownFrame shown_{argbLookupOf};  // the texture's pixels
     bool dropNextText_ = false;
+    WaitReport reports_;
 };
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> makeSdlDisplayBackend() {
+std::unique_ptr<DisplayBackend> makeSdlDisplayBackend(WaitReport reports) {
     endOnTerminationSignals(restoreTerminalAfterSignal);
-    return std::make_unique<SdlDisplayBackend>();
+    return std::make_unique<SdlDisplayBackend>(std::move(reports));
 }

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "platform/display_backend.h"
+#include "platform/wait_report.h"
 
 // A backend that opens its window on openScreen(); it reports no display
-// when SDL could only offer an invisible (offscreen or dummy) one.
-std::unique_ptr<DisplayBackend> makeSdlDisplayBackend();
+// when SDL could only offer an invisible (offscreen or dummy) one. It tells
+// `reports` each wait it starts.
+std::unique_ptr<DisplayBackend> makeSdlDisplayBackend(WaitReport reports = {});
