@@ -46,6 +46,5 @@ void keepStatusWhenOutputFails() {
 
 void endOnTerminationSignals(SignalCleanup beforeEnd) {
     signalCleanup = beforeEnd;
-    std::signal(SIGTERM, endBySignal);
-    std::signal(SIGINT, endBySignal);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(signalNumber, endBySignal);
 }

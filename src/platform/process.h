@@ -26,8 +26,9 @@ void setProcessEndHandler(ProcessEndHandler handler);
 // Called once at the start of a program's main().
 void keepStatusWhenOutputFails();
 
-// SIGTERM and SIGINT end the program by that same signal, as its default
-// action would, after `beforeEnd` has run (it must be async-signal-safe:
+// SIGTERM, SIGINT, SIGHUP (its terminal gone) and SIGQUIT end the program
+// by that same signal, as their default actions would, after `beforeEnd`
+// has run (it must be async-signal-safe:
 // putting a terminal back is). A display library's own handlers, which turn
 // them into a quit request that a waiting program may never read, are kept
 // off by the backend.

@@ -13,7 +13,7 @@
 #   real_window_check.sh lost-server KORVANDA DATA_DIR  the X server ends, at every screen
 #   real_window_check.sh lost-connection KORVANDA DATA_DIR  the program's X connection is
 #                         killed (xdotool windowkill), at every screen
-#   real_window_check.sh signals    KORVANDA DATA_DIR  SIGTERM and SIGINT end it
+#   real_window_check.sh signals    KORVANDA DATA_DIR  SIGTERM, SIGINT, SIGHUP, SIGQUIT end it
 #   real_window_check.sh wait-report KORVANDA DATA_DIR  a report descriptor closed at start,
 #                         or a pipe nobody reads, changes nothing for the player
 #   real_window_check.sh french-typing KORVANDA DATA_DIR REPLAY  accents typed on a Canadian
@@ -424,12 +424,13 @@ check_lost() {
     done
 }
 
-# SIGTERM and SIGINT end the program by that signal (a shell's 143, 130),
-# at a prompt or in a pause.
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT end the program by that signal (a
+# shell's 143, 130, 129, 131), at a prompt or in a pause.
 check_signals() {
     local entry name wait keys signal status
     need_x_tools
-    for signal in TERM INT; do
+    ulimit -c 0  # no core file from SIGQUIT in the data folder
+    for signal in TERM INT HUP QUIT; do
         for entry in "${LOST_AT[0]}" "${LOST_AT[3]}" "${LOST_AT[8]}"; do
             IFS=: read -r name wait keys <<<"$entry"
             reach_screen "$keys" "$wait"
