@@ -27,3 +27,8 @@ if(TARGET korvanda-replay)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/map_swap_check.sh $<TARGET_FILE:korvanda-replay> ${CMAKE_BINARY_DIR}/data)
   set_tests_properties(map_swapped_for_fifo PROPERTIES TIMEOUT 300)
 endif()
+# tools/run-tests.sh stopped by a signal to its own process, over stand-in
+# steps: it ends at once, with all it started, and leaves no browser profile.
+add_test(NAME run_tests_stops_when_asked
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run_tests_stop_check.py ${PROJECT_SOURCE_DIR})
+set_tests_properties(run_tests_stops_when_asked PROPERTIES TIMEOUT 300)
