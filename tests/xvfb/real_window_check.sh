@@ -496,17 +496,37 @@ PY
     exec {stuck}<&-
 }
 
+# With no display: the required line on standard output, status 255, and
+# on standard error one line of the program's own that says why, before
+# anything a library would say (Wayland's about XDG_RUNTIME_DIR).
 check_no_display() {
-    local expected=$work/expected status
+    local expected=$work/expected status free=
     printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" >"$expected"
-    (cd "$data_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
-        timeout 30 "$korvanda" </dev/null >"$work/stdout" 2>"$work/stderr")
-    status=$?
-    ((status != 124)) || fail "korvanda waited with no display to show anything on"
-    expect_no_sanitizer_report
-    ((status == 255)) || fail "exit status $status, expected 255"
-    cmp "$expected" "$work/stdout" ||
-        fail "output differs: $(od -c "$work/stdout" | head)"
+    # A display number no server listens on.
+    for ((free = 29900; free < 29999; free++)); do
+        [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]] || break
+    done
+    local -a cases=(
+        "DISPLAY not set|korvanda: no display to open: DISPLAY is not set|-u DISPLAY"
+        "DISPLAY=:$free|korvanda: cannot open the X display :$free (DISPLAY): *|DISPLAY=:$free"
+    )
+    local entry what said want setting
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r what want setting <<<"$entry"
+        # shellcheck disable=SC2086
+        (cd "$data_dir" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR $setting \
+            timeout 30 "$korvanda" </dev/null >"$work/stdout" 2>"$work/stderr")
+        status=$?
+        ((status != 124)) || fail "$what: korvanda waited with no display to show anything on"
+        expect_no_sanitizer_report
+        ((status == 255)) || fail "$what: exit status $status, expected 255"
+        cmp "$expected" "$work/stdout" || fail "$what: output differs: $(od -c "$work/stdout" | head)"
+        said=$(cat "$work/stderr")
+        # shellcheck disable=SC2053
+        [[ $said == $want && $(wc -l <"$work/stderr") == 1 ]] ||
+            fail "$what: standard error says '$said', expected one line '$want'"
+        echo "$what: $said"
+    done
 }
 
 # After screens that redraw a little at a time (a highlight, its restore, a

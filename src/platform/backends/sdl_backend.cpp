@@ -81,6 +81,43 @@ bool onlyAnInvisibleDisplay() {
     return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
 }
 
+// The display the environment names, and what to say when it cannot be had.
+// With only an X display named and no driver asked for, SDL is held to X:
+// it would go on to try Wayland, whose library says only that
+// XDG_RUNTIME_DIR is not set, and then offer an invisible window.
+class DisplayChoice {
+public:
+    DisplayChoice()
+        : x11_(setting("DISPLAY")), wayland_(setting("WAYLAND_DISPLAY")), driver_(setting("SDL_VIDEODRIVER")) {}
+
+    // False, with nothing to start, when the environment names no display.
+    bool namesOne() const { return !driver_.empty() || !x11_.empty() || !wayland_.empty(); }
+
+    void holdSdlToIt() const {
+        if (driver_.empty() && wayland_.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+
+    // One line for standard error: why no display could be opened.
+    std::string whyNone() const {
+        if (!namesOne()) return "korvanda: no display to open: DISPLAY is not set";
+        if (!driver_.empty()) return "korvanda: SDL_VIDEODRIVER=" + driver_ + " gives no display: " + SDL_GetError();
+        std::string named;
+        if (!x11_.empty()) named = "the X display " + x11_ + " (DISPLAY)";
+        if (!wayland_.empty()) named += (named.empty() ? "" : " nor ") + std::string("the Wayland display ") + wayland_ + " (WAYLAND_DISPLAY)";
+        return "korvanda: cannot open " + named + ": no server answers there, or it refused the connection";
+    }
+
+private:
+    static std::string setting(const char* name) {
+        const char* value = SDL_getenv(name);
+        return value == nullptr ? std::string() : std::string(value);
+    }
+
+    std::string x11_;
+    std::string wayland_;
+    std::string driver_;
+};
+
 // The largest whole factor at which the screen fits the desktop's usable area.
 int windowScale() {
     SDL_Rect bounds{};
@@ -131,9 +168,16 @@ public:
         // SDL would turn SIGTERM and SIGINT into a quit request, read only
         // while the program waits; the platform ends the process on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const DisplayChoice display;
+        if (!display.namesOne()) {
+            sayWhy(display);
+            return false;
+        }
+        display.holdSdlToIt();
         CharacterLocaleForTyping typingLocale;
         video_.emplace();
         if (!video_->started() || onlyAnInvisibleDisplay()) {
+            sayWhy(display);
             closeScreen();
             return false;
         }
@@ -232,6 +276,11 @@ public:
     }
 
 private:
+    static void sayWhy(const DisplayChoice& display) {
+        const std::string line = display.whyNone() + "\n";
+        std::fputs(line.c_str(), stderr);
+    }
+
     TextureHandle makeTexture() const {
         return TextureHandle(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
