@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/frame_changes.h"
@@ -11,6 +13,40 @@
 #include "test_support.h"
 
 using Graphics = HeadlessScreen;
+
+// An engine by its name in the tests' names and messages.
+void PrintTo(PixelEngine engine, std::ostream* out) { *out << pixelEngineName(engine); }
+
+namespace {
+
+// The fill's tests run in each engine the processor can run, whichever one
+// the program would pick on it.
+class FillInEachEngine : public HeadlessScreen, public ::testing::WithParamInterface<PixelEngine> {
+protected:
+    static void fill(int x, int y, int border) { floodfillWith(GetParam(), x, y, border); }
+};
+
+std::string engineName(const ::testing::TestParamInfo<PixelEngine>& info) {
+    return std::string(pixelEngineName(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FillInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
+
+}  // namespace
+
+// Every engine the build has runs here but AVX2 on a processor without it:
+// a machine that picks AVX2 tests the others too.
+TEST(PixelEngines, EveryEngineTheProcessorHasIsTried) {
+    const std::vector<PixelEngine> engines = runnablePixelEngines();
+    std::vector<PixelEngine> expected;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) expected.push_back(PixelEngine::Avx2);
+#endif
+    expected.push_back(PixelEngine::BaselineVectors);
+    expected.push_back(PixelEngine::Portable);
+    EXPECT_EQ(engines, expected);
+    EXPECT_EQ(fastestPixelEngine(), engines.front());
+}
 
 TEST_F(Graphics, StateAfterInitgraph) {
     EXPECT_EQ(getcolor(), 15);
@@ -80,7 +116,7 @@ TEST_F(Graphics, RectangleAndBarEdges) {
     EXPECT_EQ(countColour(4), 2 * 5 * 3);
 }
 
-TEST_F(Graphics, FloodFillCrossesOtherColoursAndStopsAtTheBorderColour) {
+TEST_P(FillInEachEngine, FloodFillCrossesOtherColoursAndStopsAtTheBorderColour) {
     setcolor(0);
     // A box of border colour 3 with pixels of several colours inside,
     // including the fill colour itself.
@@ -91,35 +127,35 @@ TEST_F(Graphics, FloodFillCrossesOtherColoursAndStopsAtTheBorderColour) {
     setfillstyle(SOLID_FILL, 5);
     bar(30, 30, 40, 40);
     setfillstyle(SOLID_FILL, 14);
-    floodfill(15, 15, 3);
+    fill(15, 15, 3);
     EXPECT_EQ(countColour(14, 11, 11, 49, 49), 39 * 39);
     EXPECT_EQ(countColour(3), 4 * 40);
     EXPECT_EQ(getpixel(5, 5), 0);
     EXPECT_EQ(getpixel(60, 60), 0);
 }
 
-TEST_F(Graphics, FloodFillIsHeldByADiagonalLine) {
+TEST_P(FillInEachEngine, FloodFillIsHeldByADiagonalLine) {
     // A one-pixel diagonal of the border colour from corner to corner of the
     // screen splits it: 4-connected steps cannot cross it.
     setcolor(2);
     line(0, 0, 479, 479);
     setfillstyle(SOLID_FILL, 11);
-    floodfill(300, 10, 2);
+    fill(300, 10, 2);
     EXPECT_EQ(getpixel(10, 300), 0);
     EXPECT_EQ(getpixel(300, 10), 11);
     EXPECT_EQ(getpixel(11, 10), 11);
     EXPECT_EQ(getpixel(10, 11), 0);
 }
 
-TEST_F(Graphics, FloodFillFromABorderPixelOrOffScreenPaintsNothing) {
+TEST_P(FillInEachEngine, FloodFillFromABorderPixelOrOffScreenPaintsNothing) {
     setcolor(6);
     line(0, 100, 639, 100);
     setfillstyle(SOLID_FILL, 13);
-    floodfill(50, 100, 6);
-    floodfill(-1, 5, 6);
-    floodfill(700, 5, 6);
+    fill(50, 100, 6);
+    fill(-1, 5, 6);
+    fill(700, 5, 6);
     EXPECT_EQ(countColour(13), 0);
-    floodfill(0, 0, 6);
+    fill(0, 0, 6);
     EXPECT_EQ(countColour(13), kScreenWidth * 100);
 }
 
@@ -273,7 +309,7 @@ Framebuffer plainSearchFill(const Framebuffer& before, int sx, int sy, int borde
 
 // The fill must reach exactly what a plain 4-connected search reaches, on
 // pictures full of odd shapes.
-TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnRandomPictures) {
     std::uint32_t random = 12345;
     auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
     for (int picture = 0; picture < 20; ++picture) {
@@ -289,7 +325,7 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
         const int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
         const Framebuffer expected = plainSearchFill(screenPixels(), sx, sy, border, fillColour);
         setfillstyle(SOLID_FILL, fillColour);
-        floodfill(sx, sy, border);
+        fill(sx, sy, border);
         EXPECT_EQ(screenPixels(), expected) << "picture " << picture;
     }
 }
@@ -298,7 +334,7 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnRandomPictures) {
 // short runs that branch and rejoin on every row (as the map's archipelagos
 // do), seeded in the corners, on the edges and inside, with the fill colour
 // and the border colour speckled in.
-TEST_F(Graphics, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
     std::uint32_t random = 2024;
     auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
     struct Seed {
@@ -317,15 +353,18 @@ TEST_F(Graphics, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
             ASSERT_EQ(screenPixels(), picture);
             const Framebuffer expected = plainSearchFill(picture, seed.x, seed.y, border, fillColour);
             setfillstyle(SOLID_FILL, fillColour);
-            floodfill(seed.x, seed.y, border);
+            fill(seed.x, seed.y, border);
             EXPECT_EQ(screenPixels(), expected) << blackPercent << "% border, seed " << seed.x << "," << seed.y;
         }
     }
 }
 
+class ConversionInEachEngine : public ::testing::TestWithParam<PixelEngine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, ConversionInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
+
 // Frame conversion gives every pixel its palette entry's colour, opaque,
-// whatever the length and wherever a run of pixels starts.
-TEST(FrameConversion, EveryPixelIsItsPaletteColour) {
+// whatever the length and wherever a run of pixels starts, in each engine.
+TEST_P(ConversionInEachEngine, EveryPixelIsItsPaletteColour) {
     Palette palette{};
     for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>((i * 37 + 5) % 64);
     const ArgbLookup lookup = argbLookupOf(palette);
@@ -336,7 +375,8 @@ TEST(FrameConversion, EveryPixelIsItsPaletteColour) {
     for (const std::size_t start : {0u, 1u, 7u, 31u}) {
         for (const std::size_t count : {0u, 1u, 31u, 32u, 33u, 64u, 95u, 900u}) {
             std::vector<std::uint32_t> out(count + 1, 0x12345678u);
-            convertIndicesToArgb(std::span<const std::uint8_t>(indices.data() + start, count), lookup, out.data());
+            convertIndicesToArgb(std::span<const std::uint8_t>(indices.data() + start, count), lookup, out.data(),
+                                 GetParam());
             for (std::size_t i = 0; i < count; ++i)
                 ASSERT_EQ(out[i], lookup[indices[start + i] & 15]) << start << " " << count << " " << i;
             EXPECT_EQ(out[count], 0x12345678u);  // nothing written past the end
@@ -345,7 +385,7 @@ TEST(FrameConversion, EveryPixelIsItsPaletteColour) {
     Framebuffer frame{};
     for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7 % 16);
     std::vector<std::uint32_t> argb(frame.size());
-    convertFrameToArgb(frame, palette, argb);
+    convertFrameToArgb(frame, palette, argb, GetParam());
     for (std::size_t i = 0; i < frame.size(); ++i) ASSERT_EQ(argb[i], lookup[frame[i]]) << i;
 }
 

@@ -71,24 +71,24 @@ void convertIndicesPlainly(const std::uint8_t* indices, std::size_t count, const
     }
     return i;
 }
-
-bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 }  // namespace
 
-void convertIndicesToArgb(std::span<const std::uint8_t> indices, const ArgbLookup& lookup, std::uint32_t* out) {
+void convertIndicesToArgb(std::span<const std::uint8_t> indices, const ArgbLookup& lookup, std::uint32_t* out,
+                          PixelEngine engine) {
     std::size_t done = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (haveAvx2()) done = convertIndicesAvx2(indices.data(), indices.size(), lookup, out);
+    if (engine == PixelEngine::Avx2 && processorRuns(engine))
+        done = convertIndicesAvx2(indices.data(), indices.size(), lookup, out);
+#else
+    static_cast<void>(engine);
 #endif
     convertIndicesPlainly(indices.data() + done, indices.size() - done, lookup, out + done);
 }
 
-void convertFrameToArgb(const Framebuffer& frame, const Palette& palette, std::span<std::uint32_t> out) {
+void convertFrameToArgb(const Framebuffer& frame, const Palette& palette, std::span<std::uint32_t> out,
+                        PixelEngine engine) {
     const std::size_t count = std::min(out.size(), frame.size());
-    convertIndicesToArgb(std::span<const std::uint8_t>(frame.data(), count), argbLookupOf(palette), out.data());
+    convertIndicesToArgb(std::span<const std::uint8_t>(frame.data(), count), argbLookupOf(palette), out.data(), engine);
 }

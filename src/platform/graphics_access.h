@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/graphics.h"
+#include "platform/pixel_engines.h"
 
 // Read access to the screen for presenting and capturing frames.
 const Framebuffer& screenPixels();
@@ -14,6 +15,10 @@ int getCurrentX();
 int getCurrentY();
 int getTextFont();   // the font asked for (font 2 even when it fell back)
 int getTextSize();
+
+// floodfill in the engine chosen, for tests that try each one; an engine
+// this processor cannot run gives way to the baseline vectors.
+void floodfillWith(PixelEngine engine, int x, int y, int border);
 
 // Pixel access for tests and tools (clipped; reads outside give 0).
 int getpixel(int x, int y);
