@@ -26,8 +26,6 @@
 #include "platform/frame_conversion.h"
 #include "platform/full_screen.h"
 #include "platform/shown_frame.h"
-#include "platform/text_encoding.h"
-#include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/wait_report.h"
 
@@ -208,7 +206,7 @@ public:
         windowLoss_.start(window_.get());
         shown_.forget();
         SDL_StartTextInput();
-        dropNextText_ = false;
+        translator_ = {};
         return true;
     }
 
@@ -366,16 +364,19 @@ private:
 
     // True when the event gave at least one key code.
     bool handleEvent(const SDL_Event& event, KeySink& keys) {
-        const bool dropText = dropNextText_;
-        dropNextText_ = false;
+        switch (translator_.translate(event, keys)) {
+        case SdlKeyOutcome::Keys:
+            return true;
+        case SdlKeyOutcome::ToggleFullScreen:
+            toggleFullScreen();
+            return false;
+        case SdlKeyOutcome::None:
+            break;
+        }
         switch (event.type) {
         case SDL_QUIT:
             closeScreen();
             endProcess(0);
-        case SDL_KEYDOWN:
-            return handleKeyDown(event.key, keys);
-        case SDL_TEXTINPUT:
-            return !dropText && handleText(event.text.text, keys);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
@@ -414,43 +415,6 @@ private:
         }
     }
 
-    bool handleKeyDown(const SDL_KeyboardEvent& event, KeySink& keys) {
-        const SDL_Keysym& key = event.keysym;
-        const bool alt = (key.mod & KMOD_ALT) != 0;
-        const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-        const std::optional<Key> tableKey = tableKeyOf(key);
-        if (alt && tableKey == Key::Enter) {
-            if (event.repeat == 0) {
-                toggleFullScreen();
-            }
-            return false;
-        }
-        if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-            pushCtrlLetter(keys, static_cast<char>('a' + (key.sym - SDLK_a)));
-            // Some systems also report the letter as text; it is the same key.
-            dropNextText_ = true;
-            return true;
-        }
-        if (tableKey) {
-            pushKey(keys, *tableKey);
-            return true;
-        }
-        return false;
-    }
-
-    // SDL's text is UTF-8, composed already (dead keys, AltGr, an input
-    // method): each character the program can type is one key.
-    static bool handleText(const char* text, KeySink& keys) {
-        bool pushed = false;
-        std::string_view rest(text);
-        while (!rest.empty()) {
-            const DecodedCharacter decoded = decodeUtf8(rest);
-            rest.remove_prefix(decoded.length);
-            if (decoded.character) pushed = pushTypedCharacter(keys, *decoded.character) || pushed;
-        }
-        return pushed;
-    }
-
     // Only reached if the platform waits with no window open: a pause still
     // takes its time, but no key can ever come.
     static void waitWithoutScreen(const WaitRequest& request) {
@@ -470,7 +434,7 @@ private:
     FullScreenStage stageSize_{};
     bool fullScreen_ = false;
     ShownFrame shown_{argbLookupOf};  // the texture's pixels
-    bool dropNextText_ = false;
+    SdlKeyTranslator translator_;
     WaitReport reports_;
 };
 

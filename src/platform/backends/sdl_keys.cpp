@@ -1,6 +1,9 @@
 #include "platform/backends/sdl_keys.h"
 
 #include <array>
+#include <string_view>
+
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -67,4 +70,42 @@ std::optional<Key> tableKeyOf(const SDL_Keysym& key) {
     for (const KeypadKey& entry : kKeypadKeys)
         if (entry.scancode == key.scancode) return entry.key;
     return std::nullopt;
+}
+
+SdlKeyOutcome SdlKeyTranslator::translate(const SDL_Event& event, KeySink& keys) {
+    const bool dropText = dropNextText_;
+    dropNextText_ = false;
+    switch (event.type) {
+        case SDL_KEYDOWN: return keyDown(event.key, keys);
+        case SDL_TEXTINPUT: {
+            if (dropText) return SdlKeyOutcome::None;
+            bool pushed = false;
+            std::string_view rest(event.text.text);
+            while (!rest.empty()) {
+                const DecodedCharacter decoded = decodeUtf8(rest);
+                rest.remove_prefix(decoded.length);
+                if (decoded.character) pushed = pushTypedCharacter(keys, *decoded.character) || pushed;
+            }
+            return pushed ? SdlKeyOutcome::Keys : SdlKeyOutcome::None;
+        }
+        default: return SdlKeyOutcome::None;
+    }
+}
+
+SdlKeyOutcome SdlKeyTranslator::keyDown(const SDL_KeyboardEvent& event, KeySink& keys) {
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const std::optional<Key> tableKey = tableKeyOf(key);
+    if (alt && tableKey == Key::Enter) return event.repeat == 0 ? SdlKeyOutcome::ToggleFullScreen : SdlKeyOutcome::None;
+    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        pushCtrlLetter(keys, static_cast<char>('a' + (key.sym - SDLK_a)));
+        dropNextText_ = true;
+        return SdlKeyOutcome::Keys;
+    }
+    if (tableKey) {
+        pushKey(keys, *tableKey);
+        return SdlKeyOutcome::Keys;
+    }
+    return SdlKeyOutcome::None;
 }
