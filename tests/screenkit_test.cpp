@@ -140,3 +140,39 @@ TEST_F(AnswerLine, LongLinesShowTheirLastCharactersAndBackspaceScrollsBack) {
     typeLine(std::string(27, 'a') + "b\n");
     EXPECT_EQ(screenPixels(), back);
 }
+
+// Backspace back to an empty line leaves no letter on the screen: the
+// panel is as it was before anything was typed, however long the line had
+// grown, and a line typed after it shows only itself.
+TEST_F(AnswerLine, BackspaceBackToAnEmptyLineClearsTheEcho) {
+    auto backspaces = [](int count) {
+        std::string keys;
+        for (int i = 0; i < count; ++i) keys += "<bs>";
+        return keys;
+    };
+    struct Case {
+        std::string typed;
+        std::string sameAs;  // typed on a fresh screen, shows the same
+    };
+    const Case cases[] = {
+        {"a" + backspaces(1), ""},
+        {"ab" + backspaces(2), ""},
+        {"ab" + backspaces(3), ""},
+        {"lake" + backspaces(4), ""},
+        {std::string(28, 'w') + backspaces(28), ""},
+        {std::string(31, 'w') + backspaces(31), ""},
+        {"a" + backspaces(1) + "b", "b"},
+        {"xy" + backspaces(2) + "erie", "erie"},
+    };
+    for (const Case& c : cases) {
+        clearviewport();
+        typeLine(c.sameAs + "\n");
+        const Framebuffer expected = screenPixels();
+        clearviewport();
+        typeLine(c.typed + "\n");
+        EXPECT_TRUE(screenPixels() == expected) << c.typed << " does not show as " << c.sameAs;
+        if (c.sameAs.empty()) {
+            EXPECT_EQ(countColour(kEchoColour), 0) << c.typed;
+        }
+    }
+}
