@@ -11,8 +11,11 @@
 // Where the typed line's echo starts on the screen.
 export const ECHO_LEFT = 248;
 export const ECHO_TOP = 368;
-export const ANY_KEY_LINES = ['Press any key to continue.', 'PRESS A KEY TO RETURN TO MAP'];
-export const MENU_ENTRIES = { '(1) FIND A WATERWAY': '1', '(2) NAME THE WATERWAY': '2' };
+// The screens' lines the page acts on, as each edition's program draws them.
+export const ANY_KEY_LINES = ['Press any key to continue.', 'PRESS A KEY TO RETURN TO MAP',
+  'Appuyez sur une touche pour continuer.', 'APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE'];
+export const MENU_ENTRIES = { '(1) FIND A WATERWAY': '1', '(2) NAME THE WATERWAY': '2',
+  '(1) TROUVER UNE ÉTENDUE D\'EAU': '1', '(2) NOMMER L\'ÉTENDUE D\'EAU': '2' };
 const LIST_LINES = 12;  // more lines than this: the list of names
 
 export function parseScreenText(text) {
@@ -29,14 +32,16 @@ const readingOrder = (a, b) => a.top - b.top || a.left - b.left;
 
 function kindOf(line) {
   if (ANY_KEY_LINES.includes(line.text)) return 'prompt';
-  if (/^SCORE = /.test(line.text)) return 'score';
-  if (/^(CORRECT|WRONG)/.test(line.text)) return 'verdict';
+  if (/^(SCORE|POINTAGE) = /.test(line.text)) return 'score';
+  if (/^(CORRECT|WRONG|BONNE RÉPONSE|FAUX)/.test(line.text)) return 'verdict';
   return 'line';
 }
 
 export class Words {
-  constructor({ words, said, hintButton, hintText, stats }) {
-    Object.assign(this, { words, said, hintButton, hintText, stats });
+  // `texts` are the page's words in its edition; `descriptionLang`, the
+  // language the program describes waterways in, when not the page's.
+  constructor({ words, said, hintButton, hintText, stats, texts, descriptionLang = null }) {
+    Object.assign(this, { words, said, hintButton, hintText, stats, texts, descriptionLang });
     this.seen = new Set();      // the lines of the last report
     this.shownKey = null;
     this.saying = [];           // the lines the live region holds
@@ -74,13 +79,26 @@ export class Words {
     if (description === this.description) return;
     this.description = description;
     this.describedNew = description !== '';
-    this.hintText.textContent = description ? `The highlighted waterway: ${description}.` : '';
+    this.hintText.textContent = '';
+    if (description) this.hintText.append(...this.describing());
     this.hintButton.hidden = !description;
     if (!description) {
       this.hintText.hidden = true;
       this.hintButton.setAttribute('aria-expanded', 'false');
     }
     this.queueFlush();
+  }
+
+  // "The highlighted waterway: <description>.", the description marked
+  // with its language where it is not the page's.
+  describing() {
+    let description = this.description;
+    if (this.descriptionLang) {
+      description = document.createElement('span');
+      description.lang = this.descriptionLang;
+      description.textContent = this.description;
+    }
+    return [this.texts.highlighted, description, '.'];
   }
 
   show(words) {
@@ -130,16 +148,17 @@ export class Words {
     if (fresh.length > LIST_LINES) {
       // The list is read from the panel; the region says what it is.
       const prompt = fresh.filter((line) => ANY_KEY_LINES.includes(line.text));
-      parts = [`The list of the ${fresh.length - prompt.length} waterways, in the panel.`, ...prompt.map((l) => l.text)];
+      parts = [this.texts.listSaid(fresh.length - prompt.length), ...prompt.map((l) => l.text)];
     } else {
       parts = [...fresh].sort(readingOrder).map((line) => line.text);
     }
-    if (this.describedNew) {
-      parts.push(`The highlighted waterway: ${this.description}.`);
-      this.describedNew = false;
-    }
     const message = document.createElement('p');
     message.textContent = parts.join(' ');
+    if (this.describedNew) {
+      if (parts.length) message.append(' ');
+      message.append(...this.describing());
+      this.describedNew = false;
+    }
     this.said.textContent = '';
     this.said.appendChild(message);
     this.saying = fresh.length ? fresh : this.saying;
