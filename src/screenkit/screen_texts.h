@@ -96,7 +96,7 @@ inline constexpr ScreenTexts kFrenchScreenTexts = {
     .correct = {112, 400, "BONNE RÉPONSE"_programText},
     .wrong = {5, 400, "FAUX : la réponse est %s"_programText},
     .wrongAdvice = {80, 430, "Votre réponse est MAL ÉCRITE ou n'est PAS une étendue d'eau."_programText},
-    .listReturn = {200, 440, "APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE"_programText},
+    .listReturn = {90, 440, "APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE"_programText},
     .listCommand = "liste",
     .endCommand = "fin",
 };
