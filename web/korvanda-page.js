@@ -44,11 +44,8 @@ const layout = new Layout({
   zoomKeys: $('zoom'), masthead: $('masthead'), languageKeys: $('languages'), stats,
   onTap: (x, y, double) => input.tap(x, y, double),
 });
-// The program describes waterways in English in either edition.
-const DESCRIPTION_LANG = 'en';
 const words = new Words({
-  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, stats,
-  texts, descriptionLang: DESCRIPTION_LANG === language ? null : DESCRIPTION_LANG,
+  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, stats, texts,
 });
 const input = new Input({
   view: elements.view, answer: elements.answer, entry: elements.entry, menuKeys: elements.menuKeys, stats,

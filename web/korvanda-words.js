@@ -38,10 +38,9 @@ function kindOf(line) {
 }
 
 export class Words {
-  // `texts` are the page's words in its edition; `descriptionLang`, the
-  // language the program describes waterways in, when not the page's.
-  constructor({ words, said, hintButton, hintText, stats, texts, descriptionLang = null }) {
-    Object.assign(this, { words, said, hintButton, hintText, stats, texts, descriptionLang });
+  // `texts` are the page's words in its edition (korvanda-texts.js).
+  constructor({ words, said, hintButton, hintText, stats, texts }) {
+    Object.assign(this, { words, said, hintButton, hintText, stats, texts });
     this.seen = new Set();      // the lines of the last report
     this.shownKey = null;
     this.saying = [];           // the lines the live region holds
@@ -79,8 +78,7 @@ export class Words {
     if (description === this.description) return;
     this.description = description;
     this.describedNew = description !== '';
-    this.hintText.textContent = '';
-    if (description) this.hintText.append(...this.describing());
+    this.hintText.textContent = description ? this.describing() : '';
     this.hintButton.hidden = !description;
     if (!description) {
       this.hintText.hidden = true;
@@ -89,16 +87,10 @@ export class Words {
     this.queueFlush();
   }
 
-  // "The highlighted waterway: <description>.", the description marked
-  // with its language where it is not the page's.
+  // "The highlighted waterway: <description>." in the page's edition, which
+  // the program describes it in.
   describing() {
-    let description = this.description;
-    if (this.descriptionLang) {
-      description = document.createElement('span');
-      description.lang = this.descriptionLang;
-      description.textContent = this.description;
-    }
-    return [this.texts.highlighted, description, '.'];
+    return `${this.texts.highlighted}${this.description}.`;
   }
 
   show(words) {
@@ -152,13 +144,12 @@ export class Words {
     } else {
       parts = [...fresh].sort(readingOrder).map((line) => line.text);
     }
-    const message = document.createElement('p');
-    message.textContent = parts.join(' ');
     if (this.describedNew) {
-      if (parts.length) message.append(' ');
-      message.append(...this.describing());
+      parts.push(this.describing());
       this.describedNew = false;
     }
+    const message = document.createElement('p');
+    message.textContent = parts.join(' ');
     this.said.textContent = '';
     this.said.appendChild(message);
     this.saying = fresh.length ? fresh : this.saying;

@@ -294,8 +294,8 @@ private:
     // Tells the page the description when it differs from the last told.
     void tellDescription() {
         if (description_ == toldDescription_) return;
-        const std::string utf8 = utf8FromProgramText(description_);
-        korvanda_js_description(utf8.data(), static_cast<int>(utf8.size()));
+        // Already UTF-8: a description is never drawn, so it is not in the code page.
+        korvanda_js_description(description_.data(), static_cast<int>(description_.size()));
         toldDescription_ = description_;
     }
 
