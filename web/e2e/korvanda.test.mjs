@@ -1996,3 +1996,35 @@ test('controls focused from the keyboard are pressed with Space and Enter, which
   await expectDesktopFrame(page, ['x', '2'], [], { seed: 4242 });
   await page.close();
 });
+
+test('the French page says in French that it was opened from a folder, or which file is missing or out of reach', async () => {
+  const device = await launchBrowser({ locale: 'fr-CA' });
+  try {
+    const opened = await device.context.newPage();
+    await opened.goto(pathToFileURL(join(siteDir, 'index.html')).href);
+    const folder = await failureShown(opened);
+    assert.equal(folder.failure.kind, 'file');
+    assert.match(folder.text, /^Cette page a été ouverte directement depuis un dossier/);
+    assert.match(folder.text, /«\u00A0python3 -m http\.server 8000\u00A0»/);
+    assert.equal(await opened.evaluate(() => document.documentElement.lang), 'fr-CA');
+    assert.equal(await opened.locator('#heading span').innerText(), 'un jeu-questionnaire sur les étendues d’eau du Canada');
+    await opened.close();
+    for (const [kind, expected] of [['missing', /^Le jeu-questionnaire ne peut pas démarrer\u00A0: le fichier korvanda\.data manque/],
+      ['unreachable', /^Le jeu-questionnaire ne peut pas démarrer\u00A0: le fichier korvanda\.data n’a pas pu être téléchargé\./]]) {
+      const page = await device.context.newPage();
+      await page.route('**/korvanda.data', (route) => (kind === 'missing'
+        ? route.fulfill({ status: 404, body: 'not found' }) : route.abort('internetdisconnected')));
+      await page.goto(server.url);
+      const { text, failure } = await failureShown(page);
+      assert.deepEqual(failure, { kind, file: 'korvanda.data' });
+      assert.match(text, expected);
+      if (kind === 'unreachable') {
+        assert.ok(await page.getByRole('button', { name: 'Réessayer', exact: true }).isVisible());
+      }
+      await expectNoEnglish(page, `${kind} korvanda.data`);
+      await page.close();
+    }
+  } finally {
+    await device.close();
+  }
+});
