@@ -2028,3 +2028,29 @@ test('the French page says in French that it was opened from a folder, or which 
     await device.close();
   }
 });
+
+test('offline with its own page damaged, the worker says so in the edition the address asks for', async () => {
+  const ownServer = await startServer(siteDir);
+  const installed = await launchBrowser({ serviceWorkers: 'allow', locale: 'en-US' });
+  try {
+    const { page } = await openPage(installed.context, ownServer.url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    await damageCached(page, 'index.html');
+    await page.evaluate(async () => {
+      const [cacheName] = await caches.keys();
+      const cache = await caches.open(cacheName);
+      await cache.put('./', await cache.match('index.html'));
+    });
+    await installed.context.setOffline(true);
+    const { TEXTS } = pageTexts();
+    for (const [address, language] of [['?lang=fr', 'fr'], ['', 'en']]) {
+      const response = await page.goto(`${ownServer.url}${address}`);
+      assert.equal(response.status(), 503, address);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), TEXTS[language].htmlLang, address);
+      assert.equal(await page.locator('p').innerText(), TEXTS[language].workerDamaged, address);
+    }
+  } finally {
+    await installed.close();
+    await ownServer.stop();
+  }
+});
