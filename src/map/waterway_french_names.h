@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "map/waterway_catalogue.h"
+#include "state/language.h"
 
 struct FrenchWaterwayName {
     std::string_view printed;  // as maps print it
@@ -120,3 +121,8 @@ constexpr std::array<std::string_view, kWaterwayCount> screenViews() {
 // "lac érié"), in the program's code page; each data() is zero-terminated.
 inline constexpr std::array<std::string_view, kWaterwayCount> frenchWaterwayNames =
     french_names_detail::screenViews();
+
+// The names the screens and the list show in an edition.
+constexpr const std::array<std::string_view, kWaterwayCount>& waterwayNamesIn(Language language) {
+    return language == Language::French ? frenchWaterwayNames : waterwayNames;
+}

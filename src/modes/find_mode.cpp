@@ -2,6 +2,7 @@
 
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
+#include "map/waterway_french_names.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
 #include "platform/clock.h"
@@ -11,12 +12,19 @@
 
 namespace {
 
+constexpr int kFoundNameX = 175;
+constexpr int kInputPanelRight = 475;
+
 void showFoundWaterway() {
     const int index = quizState().currentWaterway;
-    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
+    const std::string_view name = waterwayNamesIn(quizState().language)[static_cast<std::size_t>(index)];
+    // The name stands in the input panel: a longer (French) name is drawn
+    // smaller rather than past the panel's right edge.
+    const int size = smallFontSizeToFit(7, kInputPanelRight - kFoundNameX, "%s", name);
+    settextstyle(SMALL_FONT, HORIZ_DIR, size);
     clearInputPanel();
     setcolor(colour::White);
-    printLineAt(175, 363, "%s", std::string_view(waterwayNames[index]));
+    printLineAt(kFoundNameX, 363, "%s", name);
     drawWaterway(index, DrawPass::Highlight);
     clearMessagePanel();
     pressAnyKeyPrompt();
@@ -29,18 +37,18 @@ void showFoundWaterway() {
 std::optional<Screen> handleFindLine() {
     QuizState& state = quizState();
     const std::string_view answer = state.answer();
-    if (answer == "list") return Screen::ListScreen;
-    if (const std::optional<int> found = waterwayAnswered(answer)) {
+    if (isListCommand(answer)) return Screen::ListScreen;
+    if (const std::optional<int> found = waterwayAnswered(answer, state.language)) {
         state.currentWaterway = static_cast<std::int16_t>(*found);
         showFoundWaterway();
         clearInputPanel();
         return std::nullopt;
     }
-    if (answer == "end") return Screen::Menu;
+    if (isEndCommand(answer)) return Screen::Menu;
     clearMessagePanel();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     setcolor(colour::LightCyan);
-    printLineAt(90, 450, "MIS-SPELL or NOT A waterway.");
+    printPlaced(screenTexts().notFound);
     pauseMilliseconds(1000);
     clearInputPanel();
     clearMessagePanel();
@@ -56,9 +64,10 @@ Screen runFindMode() {
     for (;;) {
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
         setcolor(colour::White);
-        printLineAt(130, 410, "Type the NAME of the waterway you want to find.");
-        printLineAt(135, 420, "Type <list> to view the list of waterways.");
-        printLineAt(240, 440, "Type END to exit");
+        const ScreenTexts& texts = screenTexts();
+        printPlaced(texts.findInstruction);
+        printPlaced(texts.findListInstruction);
+        printPlaced(texts.findEndInstruction);
         readAnswerLine();
         // Only the exact line "end" (Menu) or "list" leaves the mode.
         if (const std::optional<Screen> next = handleFindLine()) return *next;

@@ -2,6 +2,7 @@
 
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
+#include "map/waterway_french_names.h"
 #include "map/waterway_descriptions.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
@@ -15,21 +16,23 @@
 void showScoreLine(bool answerRight) {
     QuizState& state = quizState();
     setcolor(colour::White);
-    printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
+    printPlaced(screenTexts().scoreLine, int{state.score}, int{state.tries});
     ++state.tries;
     if (answerRight) ++state.score;
     setcolor(colour::LightRed);
-    printLineAt(220, 20, "SCORE = %d NO. TRIED = %d", int{state.score}, int{state.tries});
+    printPlaced(screenTexts().scoreLine, int{state.score}, int{state.tries});
 }
 
 namespace {
+
+constexpr int kMessagePanelInnerRight = 638;  // inside the panel's frame
 
 void announceCorrect() {
     showScoreLine(true);
     clearMessagePanel();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 4);
     setcolor(colour::LightGreen);
-    printLineAt(200, 400, "CORRECT");
+    printPlaced(screenTexts().correct);
     pauseMilliseconds(2000);
     clearMessagePanel();
 }
@@ -37,12 +40,17 @@ void announceCorrect() {
 void announceWrong() {
     showScoreLine(false);
     clearMessagePanel();
-    settextstyle(SMALL_FONT, HORIZ_DIR, 7);
+    const QuizState& state = quizState();
+    const ScreenTexts& texts = screenTexts();
+    const std::string_view name = waterwayNamesIn(state.language)[static_cast<std::size_t>(state.currentWaterway)];
+    // A long name is drawn smaller rather than past the panel's right edge.
+    const int size = smallFontSizeToFit(7, kMessagePanelInnerRight - texts.wrong.x, texts.wrong.text, name);
+    settextstyle(SMALL_FONT, HORIZ_DIR, size);
     setcolor(colour::LightBlue);
-    printLineAt(5, 400, "WRONG:The waterway is %s", std::string_view(waterwayNames[quizState().currentWaterway]));
+    printPlaced(texts.wrong, name);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(colour::LightCyan);
-    printLineAt(100, 430, "Input is MISSPELLED or it is NOT A waterway.");
+    printPlaced(texts.wrongAdvice);
     pressAnyKeyPrompt();
     clearMessagePanel();
 }
@@ -55,9 +63,10 @@ std::optional<Screen> playNameTurn() {
     state.keepCurrent = false;
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(colour::White);
-    printLineAt(130, 410, "Type the NAME of the highlighted waterway.");
-    printLineAt(130, 420, "Type <list> to view the list of waterways.");
-    printLineAt(240, 440, "Type END to exit");
+    const ScreenTexts& texts = screenTexts();
+    printPlaced(texts.nameInstruction);
+    printPlaced(texts.nameListInstruction);
+    printPlaced(texts.nameEndInstruction);
     clearInputPanel();
     drawWaterway(state.currentWaterway, DrawPass::Highlight);
     // The highlight in words, for a player who cannot see it; the question
@@ -68,12 +77,12 @@ std::optional<Screen> playNameTurn() {
     const std::string_view answer = state.answer();
     // "end" leaves at once, without painting the waterway back: the menu
     // clears the screen anyway.
-    if (answer == "end") return Screen::Menu;
-    if (answer == "list") {
+    if (isEndCommand(answer)) return Screen::Menu;
+    if (isListCommand(answer)) {
         state.keepCurrent = true;
         return Screen::ListScreen;
     }
-    if (waterwayAnswered(answer) == int{state.currentWaterway})
+    if (waterwayAnswered(answer, state.language) == int{state.currentWaterway})
         announceCorrect();
     else
         announceWrong();

@@ -12,11 +12,27 @@
 
 namespace {
 
-constexpr std::string_view kPromptText = "Press any key to continue.";
-constexpr int kPromptX = 215;
-constexpr int kPromptY = 450;
-
 }  // namespace
+
+const ScreenTexts& screenTexts() { return screenTextsFor(quizState().language); }
+
+int smallFontSizeToFit(int largest, int width, std::string_view format, std::string_view argument) {
+    std::string line;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            line += argument;
+            ++i;
+        } else {
+            line += format[i];
+        }
+    }
+    int size = largest;
+    for (; size > 5; --size) {
+        settextstyle(SMALL_FONT, HORIZ_DIR, size);
+        if (textwidth(line) <= width) break;
+    }
+    return size;
+}
 
 TextCursor& textCursor() {
     static TextCursor cursor;
@@ -80,10 +96,11 @@ void clearInputPanel() {
 void pressAnyKeyPrompt() {
     setcolor(colour::White);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    printLineAt(kPromptX, kPromptY, kPromptText);
+    const PlacedText& prompt = screenTexts().keyPrompt;
+    printPlaced(prompt);
     quizState().lastKey = static_cast<std::int16_t>(readKey());
     setcolor(colour::Black);
-    printLineAt(kPromptX, kPromptY, kPromptText);
+    printPlaced(prompt);
 }
 
 int readKey() { return readKeyCode(); }
@@ -103,7 +120,26 @@ void drawEcho(std::string_view line, std::size_t firstChangedCell) {
 
 }  // namespace
 
+bool isListCommand(std::string_view line) {
+    return line == kEnglishScreenTexts.listCommand || line == screenTexts().listCommand;
+}
+
+bool isEndCommand(std::string_view line) {
+    return line == kEnglishScreenTexts.endCommand || line == screenTexts().endCommand;
+}
+
+bool isAnswerCharacter(int key, Language language) {
+    if (key >= 32 && key <= 126) return true;
+    if (language != Language::French) return false;
+    switch (key) {
+        case 0x8C: case 0x9C: case 0x91: case 0x92: return true;  // Œ œ ‘ ’
+        case 0xD7: case 0xF7: return false;                       // × ÷
+        default: return key >= 0xC0 && key <= 0xFF;
+    }
+}
+
 void readAnswerLine() {
+    const Language language = quizState().language;
     std::string line;
     const std::size_t maxLength = kAnswerLineSize - 1;
     for (;;) {
@@ -120,7 +156,7 @@ void readAnswerLine() {
             drawEcho(line, scrolled ? 0 : line.size());
             continue;
         }
-        if (key < 32 || key > 126 || line.size() == maxLength) continue;
+        if (!isAnswerCharacter(key, language) || line.size() == maxLength) continue;
         line.push_back(static_cast<char>(key));
         const bool scrolled = line.size() > kEchoVisibleCells;
         drawEcho(line, scrolled ? 0 : line.size() - 1);

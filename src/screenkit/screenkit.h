@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/colours.h"
+#include "screenkit/screen_texts.h"
 
 struct TextCursor {
     std::int16_t x = 0;
@@ -39,13 +40,36 @@ int printLineAt(int x, int y, std::string_view format, const Arguments&... argum
     return printAt(textCursor().x, textCursor().y, format, arguments...);
 }
 
+// The texts of the edition the run speaks.
+const ScreenTexts& screenTexts();
+
+// Prints a placed text at its place.
+template <typename... Arguments>
+int printPlaced(const PlacedText& placed, const Arguments&... arguments) {
+    return printLineAt(placed.x, placed.y, placed.text, arguments...);
+}
+
+// The largest size of the small font, from `largest` down to 5, at which the
+// formatted line fits in `width` pixels (5 when none does).
+int smallFontSizeToFit(int largest, int width, std::string_view format, std::string_view argument);
+
 // Message panel (0,385)-(639,476): light-grey frame, black inside.
 void clearMessagePanel();
 // Input panel (165,365)-(475,384): black, no frame.
 void clearInputPanel();
-// "Press any key to continue." at (215,450) until a key; the key goes to lastKey.
+// "Press any key to continue." at (215,450) until a key (in French, its
+// French text at its own place); the key goes to lastKey.
 void pressAnyKeyPrompt();
 int readKey();
+// The typed lines that leave a mode: "list" and "end", and in French also
+// the French words the French screens ask for.
+bool isListCommand(std::string_view line);
+bool isEndCommand(std::string_view line);
+
+// Whether a key's code goes into the typed line: printable ASCII, and in
+// French also the letters with accents, the ligatures and the typographic
+// apostrophe of the program's code page.
+bool isAnswerCharacter(int key, Language language);
 // Reads one typed line, echoed in the input panel, into answerLine.
 void readAnswerLine();
 

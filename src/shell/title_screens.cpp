@@ -15,8 +15,9 @@ void showTitleScreen() {
     printLineAt(139, 146, "KORVANDA");
     setcolor(colour::White);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
-    printLineAt(70, 320, "Please use lower case letters.");
-    printLineAt(175, 375, "No capital letters.");
+    const ScreenTexts& texts = screenTexts();
+    printPlaced(texts.lowerCaseRequest);
+    printPlaced(texts.noCapitals);
     pressAnyKeyPrompt();
 }
 
@@ -25,21 +26,22 @@ void drawMenuScreen() {
     setcolor(colour::Yellow);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
     printLineAt(100, 10, "KORVANDA");
+    const ScreenTexts& texts = screenTexts();
     setcolor(colour::LightCyan);
     settextstyle(SMALL_FONT, HORIZ_DIR, 7);
-    printLineAt(160, 80, "(1) FIND A WATERWAY");
-    printLineAt(160, 120, "(2) NAME THE WATERWAY");
+    printPlaced(texts.findEntry);
+    printPlaced(texts.nameEntry);
     setcolor(colour::White);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    printLineAt(250, 240, "Type 1,  2");
-    printLineAt(230, 280, "Press ESC to QUIT.");
+    printPlaced(texts.menuKeys);
+    printPlaced(texts.quitKey);
 }
 
 void showFarewell() {
     clearviewport();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
     setcolor(colour::White);
-    printLineAt(150, 220, "THANKS & GOOD DAY.");
+    printPlaced(screenTexts().farewell);
     pauseMilliseconds(2000);
     clearviewport();
     closegraph();

@@ -6,7 +6,7 @@ cmake_policy(VERSION 3.20)
 set(allowed_platform platform)
 set(allowed_state state)
 set(allowed_screenkit screenkit state platform)
-set(allowed_map map platform)
+set(allowed_map map state platform)
 set(allowed_modes modes map screenkit state platform)
 set(allowed_shell shell modes map screenkit state platform)
 
