@@ -676,6 +676,47 @@ void answerKeyPage(Sheet& sheet, const Edition& edition, int page, int pages) {
     }
 }
 
+// Every character the pages print in an edition, in the program's code page.
+std::string everyCharacter(const Edition& edition, const std::vector<Province>& provinces) {
+    const AtlasWords& w = edition.words;
+    std::string all;
+    for (std::string_view words : {w.title, w.page, w.of, w.legend, w.outsideCanada, w.water, w.river, w.border, w.locator, w.type})
+        all += Edition::say(words);
+    for (const auto* lines : {&w.legendIntro, &w.highlight, &w.cellIntro, &w.worksheetIntro, &w.answerKeyIntro})
+        for (std::string_view line : *lines) all += Edition::say(line);
+    for (const Province& p : provinces) all += p.name + p.label;
+    for (int i = 0; i < kWaterwayCount; ++i) all += printedName(edition, i) + answerText(edition, i);
+    all += "0123456789";
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// The characters of `all` that draw nothing in one of the fonts the pages
+// use: a font without a glyph for them would leave a gap in a word.
+std::string blankCharacters(const std::string& all) {
+    std::string blank;
+    for (const char c : all) {
+        if (c == ' ') continue;
+        for (const auto& [font, size] : {std::pair{DEFAULT_FONT, 2}, std::pair{SMALL_FONT, 6}}) {
+            clearviewport();
+            settextstyle(font, HORIZ_DIR, size);
+            setcolor(kWhite);
+            const std::string one(1, c);
+            outtextxy(0, 0, one);
+            const Framebuffer& f = screenPixels();
+            bool ink = false;
+            for (int y = 0; y < textheight(one) * 3 / 2 && !ink; ++y)
+                for (int x = 0; x < textwidth(one) + 2 && !ink; ++x) ink = f[static_cast<std::size_t>(y * kScreenWidth + x)] == kWhite;
+            if (!ink) {
+                blank += c;
+                break;
+            }
+        }
+    }
+    return blank;
+}
+
 bool write(const std::string& path, const Sheet& sheet, const Palette& palette) {
     if (writeIndexedPng(path, sheet.width, sheet.height, sheet.pixels, palette)) return true;
     std::cerr << "cannot write " << path << "\n";
@@ -703,6 +744,11 @@ int main(int argc, char** argv) {
     const std::vector<Province> provinces = readLegend(paths[2], edition);
     if (provinces.size() != 13) {
         std::cerr << paths[2] << ": expected the 13 provinces and territories\n";
+        return 1;
+    }
+
+    if (const std::string blank = blankCharacters(everyCharacter(edition, provinces)); !blank.empty()) {
+        std::cerr << "atlas: the fonts draw nothing for \"" << utf8FromProgramText(blank) << "\"\n";
         return 1;
     }
 

@@ -1,9 +1,9 @@
 // Every word the study atlas prints, in each edition, in UTF-8 (the atlas
 // turns it into the program's code page before drawing it). The English
 // words are those of the original atlas, which stays as it is; the French
-// ones follow Canadian usage: a space before a colon, none before a
+// ones follow Canadian usage (a space before a colon, none before a
 // semicolon, the provinces' French names and the abbreviations Canada uses
-// for them in French.
+// for them in French) and the French screens' words ("étendue d'eau").
 #pragma once
 
 #include <array>
@@ -47,25 +47,25 @@ inline constexpr AtlasWords kEnglishAtlasWords{
 };
 
 inline constexpr AtlasWords kFrenchAtlasWords{
-    .title = "VOIES NAVIGABLES DU CANADA",  // with an article, wider than the screen it is drawn on
+    .title = "ÉTENDUES D'EAU DU CANADA",  // with an article, wider than the screen it is drawn on
     .page = "page ",
     .of = " de ",
-    .legendIntro = {"La carte du jeu-questionnaire et le sens de ses couleurs. Pages 2 à 10 :",
-                    "les voies navigables; page 11 : une feuille d'exercices; page 12 : son corrigé."},
+    .legendIntro = {"La carte du jeu et le sens de ses couleurs. Pages 2 à 10 : les étendues d'eau;",
+                    "page 11 : une feuille d'exercices; page 12 : son corrigé."},
     .legend = "Légende",
     .outsideCanada = "terres hors du Canada",
     .water = "eau : océans, baies, détroits et lacs, aux rives tracées en noir",
     .river = "cours d'eau : un trait foncé entre deux rives bleu ardoise",
     .border = "limite entre provinces et territoires, ou frontière entre pays (en brun)",
-    .highlight = {"la voie navigable que montre une vue : en jaune, hachurée et cernée de noir;",
+    .highlight = {"l'étendue d'eau que montre une vue : en jaune, hachurée et cernée de noir;",
                   "un cours d'eau en jaune bordé de noir, tracé plus large qu'à l'écran"},
     .locator = "sur la petite carte à côté de chaque vue : la zone que couvre la vue",
-    .cellIntro = {"Chaque voie navigable en jaune, cernée de noir : eaux hachurées, cours d'eau élargis.",
+    .cellIntro = {"Chaque étendue d'eau en jaune, cernée de noir : eaux hachurées, cours d'eau élargis.",
                   "La petite carte à côté de chaque vue situe celle-ci par un cadre rouge."},
-    .worksheetIntro = {"Feuille d'exercices : écrivez sur sa ligne le nom de chaque voie navigable numérotée.",
+    .worksheetIntro = {"Feuille d'exercices : écrivez sur sa ligne le nom de chaque étendue d'eau numérotée.",
                        "Nom : __________________________      Date : ____________"},
     .answerKeyIntro = {"Corrigé de la feuille d'exercices : chaque nom tel que l'écrivent les cartes",
-                       "et, en dessous, la forme à taper dans le jeu."},
+                       "et, en dessous, la forme à taper dans le jeu (les accents y sont facultatifs)."},
     .type = "tapez : ",
 };
 
