@@ -42,9 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "atlas/atlas_words.h"
 #include "common/indexed_png.h"
 #include "map/map_picture.h"
-#include "atlas/atlas_words.h"
 #include "map/waterway_catalogue.h"
 #include "map/waterway_french_names.h"
 #include "map/waterway_highlighter.h"
@@ -512,7 +512,12 @@ void codeLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
 // along a leader line, as the worksheet's numbers do.
 void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
     LabelPlaces places(top);
-    std::vector<std::pair<ScreenPoint, Box>> placed;
+    struct Placed {
+        ScreenPoint anchor;
+        Box box;
+        bool moved;
+    };
+    std::vector<Placed> placed;
     for (const Province& p : provinces) {
         const int x = pageX(p.x), y = pageY(top, p.y), w = textWidth(p.label, SMALL_FONT, 7) + 10, h = 19;
         const Box onLand{x - w / 2, y - 9, w, h};
@@ -533,12 +538,13 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
             return nearest - 200.0 * land / (b.w * b.h);
         };
         // Moved far enough that its leader shows.
-        placed.push_back({{x, y}, places.take(x, y, onLand, onLand, 44, score)});
+        const Box b = places.take(x, y, onLand, onLand, 44, score);
+        placed.push_back({{x, y}, b, b.x != onLand.x || b.y != onLand.y});
     }
-    for (const auto& [a, b] : placed)
-        if (b.x != a.x - b.w / 2 || b.y != a.y - 9) drawLeader(sheet, a.x, a.y, b);
+    for (const Placed& l : placed)
+        if (l.moved) drawLeader(sheet, l.anchor.x, l.anchor.y, l.box);
     for (std::size_t k = 0; k < placed.size(); ++k) {
-        const Box& b = placed[k].second;
+        const Box& b = placed[k].box;
         sheet.fill(b.x, b.y, b.w, b.h, kWhite);
         sheet.frame(b.x, b.y, b.w, b.h, kBlack);
         text(sheet, b.x + b.w / 2, b.y - 2, provinces[k].label, SMALL_FONT, 7, true);
