@@ -1,6 +1,7 @@
 // The fonts: the stroked font file's reader refuses every malformed file,
-// the font's measures keep the screens' text where the screens need it, and
-// the bitmap tables hold the printable characters the right way up.
+// the font's measures keep the screens' text where the screens need it, the
+// bitmap tables hold the printable characters the right way up, and all
+// three fonts hold the letters French needs at their code page codes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/fonts/console_font_8x16.h"
 #include "platform/fonts/default_font_8x8.h"
 #include "platform/fonts/stroked_font.h"
+#include "platform/text_encoding.h"
 #include "test_support.h"
 
 namespace {
@@ -27,6 +29,30 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kSmallSize5 = 5;
 constexpr int kListSize = 6;
 constexpr int kLargeSize = 7;
+
+// The accented letters French needs, each with its letter without the accent.
+struct AccentedLetter {
+    char32_t letter;
+    char base;
+};
+constexpr std::array<AccentedLetter, 32> kAccentedLetters = {{
+    {U'à', 'a'}, {U'â', 'a'}, {U'ä', 'a'}, {U'ç', 'c'}, {U'é', 'e'}, {U'è', 'e'}, {U'ê', 'e'}, {U'ë', 'e'},
+    {U'î', 'i'}, {U'ï', 'i'}, {U'ô', 'o'}, {U'ö', 'o'}, {U'ù', 'u'}, {U'û', 'u'}, {U'ü', 'u'}, {U'ÿ', 'y'},
+    {U'À', 'A'}, {U'Â', 'A'}, {U'Ä', 'A'}, {U'Ç', 'C'}, {U'É', 'E'}, {U'È', 'E'}, {U'Ê', 'E'}, {U'Ë', 'E'},
+    {U'Î', 'I'}, {U'Ï', 'I'}, {U'Ô', 'O'}, {U'Ö', 'O'}, {U'Ù', 'U'}, {U'Û', 'U'}, {U'Ü', 'U'}, {U'Ÿ', 'Y'},
+}};
+// French's other signs beyond ASCII: the apostrophe, the quotation marks
+// and the ligatures.
+constexpr std::array<char32_t, 5> kFrenchSigns = {U'’', U'«', U'»', U'œ', U'Œ'};
+
+bool hasCedilla(char32_t letter) { return letter == U'ç' || letter == U'Ç'; }
+
+// A letter's code in the program's code page, which the fonts index by.
+int codeOf(char32_t character) {
+    const auto code = programCodeOf(character);
+    EXPECT_TRUE(code.has_value()) << static_cast<unsigned>(character);
+    return code.value_or(0);
+}
 
 struct Segment {
     int x1, y1, x2, y2;
@@ -526,7 +552,9 @@ void expectReadableBitmapFont(const std::array<std::array<std::uint8_t, Rows>, 2
     for (int code = 33; code <= 126; ++code) EXPECT_TRUE(lit(code)) << name << " code " << code;
     EXPECT_FALSE(lit(' ')) << name;
     for (int code = 0; code < 32; ++code) EXPECT_FALSE(lit(code)) << name << " code " << code;
-    for (int code = 127; code < 256; ++code) EXPECT_FALSE(lit(code)) << name << " code " << code;
+    // DEL and the codes the code page leaves unassigned have no character.
+    for (int code : {0x7f, 0x81, 0x8d, 0x8f, 0x90, 0x9d}) EXPECT_FALSE(lit(code)) << name << " code " << code;
+    EXPECT_EQ(table[0xa0], table[' ']) << name << ": the no-break space";
     for (int a = 33; a <= 126; ++a) {
         for (int b = a + 1; b <= 126; ++b) EXPECT_NE(table[a], table[b]) << name << ": " << a << " and " << b;
     }
@@ -561,6 +589,67 @@ TEST(BitmapFonts, DefaultFontHoldsThePrintableCharacters) {
 
 TEST(BitmapFonts, ConsoleFontHoldsThePrintableCharacters) {
     expectReadableBitmapFont(kConsoleFont8x16, "8x16");
+}
+
+// Each French letter at its code page code: a glyph of its own, its base
+// letter's with an accent above (the cedilla below).
+template <std::size_t Rows>
+void expectFrenchLetters(const std::array<std::array<std::uint8_t, Rows>, 256>& table, const char* name) {
+    auto lit = [&](int code) {
+        return std::any_of(table[code].begin(), table[code].end(), [](std::uint8_t row) { return row != 0; });
+    };
+    auto firstLitRow = [&](int code) {
+        std::size_t r = 0;
+        while (r < Rows && table[code][r] == 0) ++r;
+        return r;
+    };
+    auto lastLitRow = [&](int code) {
+        std::size_t r = Rows;
+        while (r > 0 && table[code][r - 1] == 0) --r;
+        return r - 1;
+    };
+    std::vector<int> codes;
+    for (int code = 33; code <= 126; ++code) codes.push_back(code);
+    for (const AccentedLetter& a : kAccentedLetters) {
+        const int code = codeOf(a.letter);
+        const int base = a.base;
+        codes.push_back(code);
+        ASSERT_TRUE(lit(code)) << name << " code " << code;
+        EXPECT_NE(table[code], table[base]) << name << " code " << code;
+        if (hasCedilla(a.letter)) {
+            EXPECT_EQ(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            EXPECT_GT(lastLitRow(code), lastLitRow(base)) << name << " code " << code;
+        } else {
+            // The accent stands above the letter (over the i, in place of
+            // its dot); a capital that fills the cell from its top row is
+            // squeezed under its accent instead.
+            if (base == 'i') {
+                EXPECT_LE(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            } else if (firstLitRow(base) > 0) {
+                EXPECT_LT(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            } else {
+                EXPECT_EQ(firstLitRow(code), 0u) << name << " code " << code;
+            }
+            EXPECT_GE(lastLitRow(code), lastLitRow(base)) << name << " code " << code;
+        }
+    }
+    for (const char32_t sign : kFrenchSigns) {
+        codes.push_back(codeOf(sign));
+        EXPECT_TRUE(lit(codeOf(sign))) << name << " code " << codeOf(sign);
+    }
+    // None of them stands in for another or for an ASCII character.
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        for (std::size_t j = i + 1; j < codes.size(); ++j)
+            EXPECT_NE(table[codes[i]], table[codes[j]]) << name << ": " << codes[i] << " and " << codes[j];
+    }
+}
+
+TEST(BitmapFonts, DefaultFontHoldsTheFrenchLetters) {
+    expectFrenchLetters(kDefaultFont8x8, "8x8");
+}
+
+TEST(BitmapFonts, ConsoleFontHoldsTheFrenchLetters) {
+    expectFrenchLetters(kConsoleFont8x16, "8x16");
 }
 
 }  // namespace
