@@ -79,28 +79,49 @@ def blank(page, box):
     return all(p == WHITE for p in page.crop(box).getdata())
 
 
-def check_room(name, page, number):
-    """No ink where a caption that ran out of its room would put it."""
+def room_problems(name, page, number):
+    """Ink where a caption that ran out of its room would put it."""
+    problems = []
     for box, where in (((0, 0, MARGIN - 2, PAGE_H), "left margin"),
                        ((MARGIN + WHOLE_W + 2, 0, PAGE_W, PAGE_H), "right margin"),
                        ((0, 0, PAGE_W, MARGIN - 2), "top margin"),
                        ((0, PAGE_H - MARGIN + 2, PAGE_W, PAGE_H), "bottom margin")):
-        check(blank(page, box), f"{name} page {number}: ink in the {where}")
+        if not blank(page, box):
+            problems.append(f"{name} page {number}: ink in the {where}")
     if number in CELL_PAGES:
         for index, left, top in cells(number):
             x0, y0, x1, y1 = caption_box(left, top)
             # Between this caption's room and the next cell's locator (or the
             # right margin): the views sit 12 pixels inside each cell.
-            check(blank(page, (x1 - 3, y0, x1 + 10, y1)), f"{name} page {number}: caption of waterway {index + 1} "
-                                                            "runs out of its cell")
+            if not blank(page, (x1 - 3, y0, x1 + 10, y1)):
+                problems.append(f"{name} page {number}: caption of waterway {index + 1} runs out of its cell")
     if number == PAGES:
         top, rows, column = MARGIN + HEADER, (WATERWAYS + 1) // 2, WHOLE_W // 2
         gap = (MARGIN + column - 18, top, MARGIN + column, top + rows * 52)
-        check(blank(page, gap), f"{name} page {number}: an answer runs into the next column")
+        if not blank(page, gap):
+            problems.append(f"{name} page {number}: an answer runs into the next column")
+    return problems
+
+
+def room_check_sees_overflow():
+    """The room check on made-up pages: a clean one passes; one with a
+    caption run one pixel into the gap after its cell, or into the answer
+    key's next column, does not."""
+    clean = Image.new("P", (PAGE_W, PAGE_H), WHITE)
+    passed_clean = not room_problems("made-up", clean, 2) and not room_problems("made-up", clean, PAGES)
+    caught = []
+    for number, spot in ((2, (caption_box(MARGIN, MARGIN + HEADER)[2] + 1, MARGIN + HEADER + 330)),
+                         (PAGES, (MARGIN + WHOLE_W // 2 - 5, MARGIN + HEADER + 30)),
+                         (2, (PAGE_W - 20, 800))):
+        page = clean.copy()
+        page.putpixel(spot, 0)
+        caught.append(len(room_problems("made-up", page, number)) == 1)
+    check(passed_clean and all(caught), f"the room check: clean page passes {passed_clean}, overflows caught {caught}")
 
 
 def main():
     atlas, source = sys.argv[1], pathlib.Path(sys.argv[2])
+    room_check_sees_overflow()
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
         drawn = {}
@@ -114,7 +135,7 @@ def main():
                 committed = source / "docs" / folder / f"page-{n}.png"
                 check(committed.exists() and made == committed.read_bytes(),
                       f"docs/{folder}/page-{n}.png is not what korvanda-atlas --language={language} draws now")
-                check_room(language, drawn[language][n - 1], n)
+                failures.extend(room_problems(language, drawn[language][n - 1], n))
             check((out / "map.png").read_bytes() == (source / "docs/map.png").read_bytes(),
                   f"{language}: the plain map is not docs/map.png")
             check(not (out / f"page-{PAGES + 1}.png").exists(), f"{language}: more than {PAGES} pages")
