@@ -50,8 +50,8 @@ inline constexpr AtlasWords kFrenchAtlasWords{
     .title = "ÉTENDUES D'EAU DU CANADA",  // with an article, wider than the screen it is drawn on
     .page = "page ",
     .of = " de ",
-    .legendIntro = {"La carte du jeu et le sens de ses couleurs. Pages 2 à 10 : les étendues d'eau;",
-                    "page 11 : une feuille d'exercices; page 12 : son corrigé."},
+    .legendIntro = {"La carte du jeu et le sens de ses couleurs. Pages 2 à 10 : chaque",
+                    "étendue d'eau; page 11 : une feuille d'exercices; page 12 : son corrigé."},
     .legend = "Légende",
     .outsideCanada = "terres hors du Canada",
     .water = "eau : océans, baies, détroits et lacs, aux rives tracées en noir",
@@ -61,11 +61,11 @@ inline constexpr AtlasWords kFrenchAtlasWords{
                   "un cours d'eau en jaune bordé de noir, tracé plus large qu'à l'écran"},
     .locator = "sur la petite carte à côté de chaque vue : la zone que couvre la vue",
     .cellIntro = {"Chaque étendue d'eau en jaune, cernée de noir : eaux hachurées, cours d'eau élargis.",
-                  "La petite carte à côté de chaque vue situe celle-ci par un cadre rouge."},
-    .worksheetIntro = {"Feuille d'exercices : écrivez sur sa ligne le nom de chaque étendue d'eau numérotée.",
+                  "La petite carte à côté de chaque vue la situe d'un cadre rouge."},
+    .worksheetIntro = {"Feuille d'exercices : écrivez le nom de chaque étendue d'eau numérotée.",
                        "Nom : __________________________      Date : ____________"},
-    .answerKeyIntro = {"Corrigé de la feuille d'exercices : chaque nom tel que l'écrivent les cartes",
-                       "et, en dessous, la forme à taper dans le jeu (les accents y sont facultatifs)."},
+    .answerKeyIntro = {"Corrigé : chaque nom tel que l'écrivent les cartes et, en dessous,",
+                       "la forme à taper dans le jeu (avec ou sans accents)."},
     .type = "tapez : ",
 };
 
