@@ -186,7 +186,7 @@ def render_header(source, table_name, rows, purpose, table, lacking):
         "// Regenerate from the repository root with:",
         "//     /usr/bin/python3 tools/fonts/convert_psf.py",
         f"// {purpose}",
-        f"// One entry per character code of the program's code page (Windows-1252),",
+        "// One entry per character code of the program's code page (Windows-1252),",
         f"// {rows} row bytes from the top, bit 7 the leftmost pixel. Each code's glyph is",
         "// the one the font's Unicode table gives the code's character.",
         *blank_codes_comment(lacking),
