@@ -161,6 +161,24 @@ int textWidth(const std::string& s, int font, int size) {
     return textwidth(s);
 }
 
+// The first and last rows `s` inks when text() draws it.
+std::pair<int, int> inkRows(const std::string& s, int font, int size) {
+    clearviewport();
+    settextstyle(font, HORIZ_DIR, size);
+    setcolor(kWhite);
+    outtextxy(0, 0, s);
+    const Framebuffer& f = screenPixels();
+    int first = -1, last = -1;
+    for (int y = 0; y < std::min(textheight(s) * 3 / 2, kScreenHeight); ++y)
+        for (int x = 0; x < std::min(textwidth(s) + 2, kScreenWidth); ++x)
+            if (f[static_cast<std::size_t>(y * kScreenWidth + x)] == kWhite) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {std::max(first, 0), std::max(last, 0)};
+}
+
 // The stroked font's largest size, up to `largest`, that fits `s` in `width`;
 // below kSmallestSize a caption is too small to read on paper, and the run
 // fails.
@@ -511,6 +529,13 @@ void codeLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
 // as its text, and one that would cover another moves off its province
 // along a leader line, as the worksheet's numbers do.
 void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
+    constexpr int kSize = 7, kPad = 3;
+    // One height for every label, from the highest accent to the lowest
+    // stroke of them all.
+    std::string all;
+    for (const Province& p : provinces) all += p.label;
+    const auto [inkTop, inkBottom] = inkRows(all, SMALL_FONT, kSize);
+    const int h = inkBottom - inkTop + 1 + 2 * kPad;
     LabelPlaces places(top);
     struct Placed {
         ScreenPoint anchor;
@@ -519,8 +544,8 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
     };
     std::vector<Placed> placed;
     for (const Province& p : provinces) {
-        const int x = pageX(p.x), y = pageY(top, p.y), w = textWidth(p.label, SMALL_FONT, 7) + 10, h = 19;
-        const Box onLand{x - w / 2, y - 9, w, h};
+        const int x = pageX(p.x), y = pageY(top, p.y), w = textWidth(p.label, SMALL_FONT, kSize) + 10;
+        const Box onLand{x - w / 2, y - h / 2, w, h};
         // A moved label goes over water rather than land, where it could be
         // taken for the land's own, and away from the others' anchors, so
         // its leader points away from its neighbours.
@@ -547,7 +572,7 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
         const Box& b = placed[k].box;
         sheet.fill(b.x, b.y, b.w, b.h, kWhite);
         sheet.frame(b.x, b.y, b.w, b.h, kBlack);
-        text(sheet, b.x + b.w / 2, b.y - 2, provinces[k].label, SMALL_FONT, 7, true);
+        text(sheet, b.x + b.w / 2, b.y + kPad - inkTop, provinces[k].label, SMALL_FONT, kSize, true);
     }
 }
 
