@@ -57,7 +57,7 @@ inline constexpr AtlasWords kFrenchAtlasWords{
     .water = "eau : océans, baies, détroits et lacs, aux rives tracées en noir",
     .river = "cours d'eau : un trait foncé entre deux rives bleu ardoise",
     .border = "limite entre provinces et territoires, ou frontière entre pays (en brun)",
-    .highlight = {"l'étendue d'eau d'une vue : en jaune, hachurée et cernée de noir;",
+    .highlight = {"l'étendue d'eau de chaque vue : en jaune, hachurée et cernée de noir;",
                   "un cours d'eau en jaune bordé de noir, tracé plus large qu'à l'écran"},
     .locator = "sur la petite carte à côté de chaque vue : la zone que couvre la vue",
     .cellIntro = {"Chaque étendue d'eau en jaune, cernée de noir : eaux hachurées,",
