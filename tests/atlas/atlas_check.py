@@ -120,7 +120,7 @@ def room_check_sees_overflow():
 
 
 def main():
-    atlas, source = sys.argv[1], pathlib.Path(sys.argv[2])
+    atlas, source = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2]).resolve()
     room_check_sees_overflow()
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
