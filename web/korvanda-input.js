@@ -10,7 +10,7 @@
 // key by key (printable characters up to its 79, Backspace, Enter) and
 // checked against the echo the screen shows; the field shows it, so
 // Backspace, the cap and the clearing at each verdict are the program's own.
-import { ANY_KEY_LINES, MENU_ENTRIES, isEcho } from './korvanda-words.js';
+import { ANY_KEY_LINES, MENU_ENTRIES, echoedText, isEcho } from './korvanda-words.js';
 
 const LINE_CAP = 79;
 const ECHO_CELLS = 28;
@@ -122,7 +122,7 @@ export class Input {
     const now = this.waitingFor();
     if (now === 'line') {
       const echo = this.lines.find(isEcho);
-      const echoText = echo ? echo.text.trimEnd() : '';
+      const echoText = echo ? echoedText(echo).trimEnd() : '';
       const fresh = this.lastWaitingFor !== 'line';
       const shows = (this.line.length > ECHO_CELLS ? this.line.slice(-ECHO_CELLS) : this.line).trimEnd();
       // A new line begins with what is echoed (keys typed ahead of it); a

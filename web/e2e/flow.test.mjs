@@ -283,3 +283,39 @@ test('the ring pulses briefly, and stands still where reduced motion is asked fo
     }
   }
 });
+
+test('an answer that begins with a blank: the field and the program keep the same line', async () => {
+  for (const [profile, options] of Object.entries(PROFILES)) {
+    const browser = await launchBrowser(options);
+    try {
+      const touch = Boolean(options.hasTouch);
+      const { page, problems } = await openPage(browser.context, server.url);
+      await enterMode(page, touch, 1);
+      const field = page.locator('#answer');
+      const type = touch ? await softKeyboard(page) : async (text) => page.keyboard.type(text);
+      if (!touch) await field.focus();
+      // Key by key: the field shows the line, and the program holds it as
+      // the desktop program does for the same keys.
+      let line = '';
+      for (const ch of ' lake erie') {
+        const before = await stats(page);
+        await type(ch);
+        await nextKeyWait(page, before);
+        line += ch;
+        assert.equal(await field.inputValue(), line, `${profile}: the field after ${JSON.stringify(line)}`);
+        const waits = desktopWaits(`x1${line}`);
+        assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0,
+          `${profile}: the program's echo of ${JSON.stringify(line)}`);
+      }
+      const keys = 'x1 lake erie';
+      await step(page, () => (touch ? button(page, 'Enter').tap() : page.keyboard.press('Enter')));
+      const judged = desktopWaits(`${keys}\n`);
+      assert.equal(screenDifferences(await canvasRgb(page), judged[judged.length - 1].rgb).count, 0,
+        `${profile}: judged as on the desktop`);
+      assert.equal(await field.inputValue(), '', `${profile}: cleared at the verdict`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+    }
+  }
+});
