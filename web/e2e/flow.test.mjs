@@ -319,3 +319,66 @@ test('an answer that begins with a blank: the field and the program keep the sam
     }
   }
 });
+
+// Puts a copy of `name` with one byte changed in the page's offline cache.
+function damageCached(page, name) {
+  return page.evaluate(async (file) => {
+    const [cacheName] = await caches.keys();
+    const cache = await caches.open(cacheName);
+    const bytes = new Uint8Array(await (await cache.match(file)).arrayBuffer());
+    bytes[bytes.length >> 1] ^= 0x55;
+    await cache.put(file, new Response(bytes));
+  }, name);
+}
+
+async function failureShown(page) {
+  await page.waitForFunction(() => window.Module && window.Module.korvandaStats.failure, null, { timeout: 15000 });
+  return { text: await page.locator('#status').innerText(), failure: (await stats(page)).failure,
+    retry: await page.getByRole('button', { name: 'Retry', exact: true }).isVisible() };
+}
+
+test('a page module damaged in the offline copy, missing or cut short: the page says which, never an endless Loading', async () => {
+  const ownServer = await startServer(siteDir);
+  const installed = await launchBrowser({ ...PHONE, serviceWorkers: 'allow' });
+  try {
+    const { page } = await openPage(installed.context, ownServer.url);
+    await page.waitForFunction(() => window.Module.korvandaStats.offlineReady, null, { timeout: 15000 });
+    await damageCached(page, 'korvanda-words.js');
+    await installed.context.setOffline(true);
+    await page.reload();
+    const offline = await failureShown(page);
+    assert.deepEqual(offline.failure, { kind: 'damaged-offline', file: 'korvanda-words.js' });
+    assert.match(offline.text, /korvanda-words\.js kept on this device is damaged.*no network connection/);
+    assert.ok(offline.retry, 'Retry offered');
+    await installed.context.setOffline(false);
+    await page.getByRole('button', { name: 'Retry', exact: true }).tap();
+    await page.waitForFunction(() => window.Module.korvandaStats.state === 'key', null, { timeout: 15000 });
+    assert.equal((await stats(page)).failure, null, 'healed and playing');
+  } finally {
+    await installed.close();
+    await ownServer.stop();
+  }
+  // Served straight from the server: a module missing, or cut short.
+  const browser = await launchBrowser(DESKTOP);
+  try {
+    for (const [file, kind] of [['korvanda-input.js', 'missing'], ['korvanda-layout.js', 'damaged'],
+      ['korvanda-page.js', 'damaged'], ['korvanda-highlight.js', 'unreachable']]) {
+      const page = await browser.context.newPage();
+      await page.route(`**/${file}`, async (route) => {
+        if (kind === 'missing') return route.fulfill({ status: 404, body: 'not found' });
+        if (kind === 'unreachable') return route.abort('internetdisconnected');
+        const response = await route.fetch();
+        const body = await response.body();
+        return route.fulfill({ response, body: body.subarray(0, body.length >> 1) });
+      });
+      await page.goto(server.url);
+      const shown = await failureShown(page);
+      assert.deepEqual(shown.failure, { kind, file }, `${file} ${kind}: ${shown.text}`);
+      assert.ok(shown.text.includes(`the file ${file} `), shown.text);
+      assert.equal(shown.retry, kind === 'unreachable', `${file} ${kind}: Retry`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
