@@ -91,6 +91,9 @@ export class Input {
       return;
     }
     this.keyFollowed = true;
+    // Shown at once: the screen's words need not change with the key (an
+    // echo scrolled along a run of the same letter looks the same).
+    if (!this.composing) this.showLine();
   }
 
   // The field's text differs from the program's line: the keys that make
@@ -146,6 +149,11 @@ export class Input {
   // A tap on the map.
   tap(clientX, clientY, double) {
     const now = this.waitingFor();
+    // The second tap of a double tap whose first was a key (a menu entry,
+    // "any key") is part of that key: it neither magnifies nor presses again.
+    const firstWasKey = this.tapWasKey;
+    this.tapWasKey = false;
+    if (double && firstWasKey) return;
     if (double && now !== 'any key' && now !== 'menu') {
       if (this.layout.zoom === null) this.layout.magnify(clientX, clientY);
       else this.layout.fitWhole();
@@ -153,6 +161,7 @@ export class Input {
     }
     if (now === 'any key') {
       this.sendKey(' ');
+      this.tapWasKey = true;
     } else if (now === 'line') {
       if (this.touchDevice) this.answer.focus({ preventScroll: true });
       else this.view.focus({ preventScroll: true });
@@ -162,6 +171,7 @@ export class Input {
         const key = MENU_ENTRIES[line.text];
         if (key && x >= line.left - 8 && x <= line.right + 8 && y >= line.top - 8 && y <= line.bottom + 8) {
           this.sendKey(key);
+          this.tapWasKey = true;
           return;
         }
       }

@@ -6,7 +6,6 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 import {
   canvasRgb, launchBrowser, openPage, requiredEnv, runDesktop, screenDifferences, startServer, stats,
 } from './harness.mjs';
@@ -20,13 +19,14 @@ const TABLET = { viewport: { width: 820, height: 1180 }, isMobile: true, hasTouc
 const DESKTOP = { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 };
 const PROFILES = { phone: PHONE, tablet: TABLET, desktop: DESKTOP };
 
-// The size under which the page rings a highlight, from the module the site serves.
-const { RING_BELOW } = await import(pathToFileURL(join(siteDir, 'korvanda-highlight.js')).href);
-
 let server;
+let RING_BELOW;  // the size under which the page rings a highlight
 
 before(async () => {
   server = await startServer(siteDir);
+  // From the module the site serves (as a module whatever the Node.js).
+  const source = await (await fetch(`${server.url}korvanda-highlight.js`)).text();
+  ({ RING_BELOW } = await import(`data:text/javascript,${encodeURIComponent(source)}`));
 });
 
 after(async () => {
@@ -380,5 +380,137 @@ test('a page module damaged in the offline copy, missing or cut short: the page 
     }
   } finally {
     await browser.close();
+  }
+});
+
+// ---- Checks that can fail -------------------------------------------------
+
+// Records every text the live region holds, and the program's last report.
+async function listen(page) {
+  await page.addInitScript(() => {
+    window.spoken = [];
+    new MutationObserver(() => {
+      const region = document.getElementById('said');
+      const text = region ? region.textContent : '';
+      if (text !== window.lastSpoken) window.spoken.push(text);
+      window.lastSpoken = text;
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+test('the live region empties when what it said leaves the screen with nothing new', async () => {
+  for (const [profile, options] of Object.entries(PROFILES)) {
+    const browser = await launchBrowser(options);
+    try {
+      const touch = Boolean(options.hasTouch);
+      const page = await browser.context.newPage();
+      await listen(page);
+      await page.goto(`${server.url}?seed=4242`);
+      await page.waitForFunction(() => window.Module && window.Module.korvandaStats.state === 'key');
+      await enterMode(page, touch, 1);
+      assert.match(await page.locator('#said').textContent(), /Type the NAME of the waterway you want to find/);
+      // The program reports its screen with the instructions gone and nothing
+      // else drawn but the echo of a typed line, as at a wait.
+      await page.evaluate(() => window.Module.korvandaScreenText('248 368 263 383\tzz\n'));
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+      assert.equal(await page.locator('#said').textContent(), '', `${profile}: the region holds nothing`);
+      const spoken = await page.evaluate(() => window.spoken);
+      assert.equal(spoken[spoken.length - 1], '', `${profile}: emptied`);
+      assert.ok(!spoken.some((text) => /\bzz\b/.test(text)), `${profile}: the typed line is not said`);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+test('with the map focused, the line stops at 79 characters and the field shows it', async () => {
+  const browser = await launchBrowser(DESKTOP);
+  try {
+    const { page } = await openPage(browser.context, server.url);
+    await enterMode(page, false, 1);
+    await page.locator('#view').focus();
+    const text = `lak${'x'.repeat(82)}`;
+    const before = await stats(page);
+    await page.keyboard.type(text);
+    await page.waitForFunction((n) => window.Module.korvandaStats.keysTaken >= n, before.keysTaken + text.length);
+    await nextKeyWait(page, { waits: (await stats(page)).waits - 1 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'view', 'the map keeps the focus');
+    assert.equal(await page.locator('#answer').inputValue(), text.slice(0, 79), 'the field shows the 79 the program holds');
+    const waits = desktopWaits(`x1${text}`);
+    assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0, 'the desktop\'s echo');
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction(() => document.getElementById('answer').value.length === 78);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Keeps the program's last report of its screen's lines.
+function recordReports(page) {
+  return page.addInitScript(() => {
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => undefined,
+      set(module) {
+        const hook = module.korvandaScreenText;
+        if (hook) {
+          module.korvandaScreenText = (text) => {
+            window.lastReport = text;
+            hook(text);
+          };
+        }
+        Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+      },
+    });
+  });
+}
+
+async function reportedLines(page) {
+  const text = await page.evaluate(() => window.lastReport || '');
+  return text.split('\n').filter(Boolean).map((entry) => {
+    const [box, line] = entry.split('\t');
+    const [left, top, right, bottom] = box.split(' ').map(Number);
+    return { left, top, right, bottom, text: line };
+  });
+}
+
+test('taps on the menu\'s entries: a tap within 8 px chooses, one further off does not, a double tap chooses once', async () => {
+  for (const profile of ['phone', 'tablet']) {
+    const browser = await launchBrowser(PROFILES[profile]);
+    try {
+      const { page } = await openPage(browser.context, `${server.url}?seed=4242`, { beforeLoad: recordReports });
+      await step(page, () => page.tap('#view'));
+      const entries = await page.evaluate(() => ({
+        box: document.getElementById('screen').getBoundingClientRect().toJSON(),
+      }));
+      const at = (x, y) => [entries.box.x + x * entries.box.width / 640, entries.box.y + y * entries.box.height / 480];
+      // The screen's words say where "(1) FIND A WATERWAY" is drawn.
+      const box = (await reportedLines(page)).find((line) => line.text === '(1) FIND A WATERWAY');
+      assert.ok(box, `${profile}: the menu entry's box`);
+      // 12 screen px right of its end: nothing (the menu still waits).
+      const far = await stats(page);
+      await page.touchscreen.tap(...at(box.right + 12, (box.top + box.bottom) / 2));
+      await page.waitForTimeout(400);
+      assert.equal((await stats(page)).keysTaken, far.keysTaken, `${profile}: a tap 12 px off is no key`);
+      // 6 screen px right of its end: the entry.
+      await step(page, () => page.touchscreen.tap(...at(box.right + 6, (box.top + box.bottom) / 2)));
+      let waits = desktopWaits('x1', 4242);
+      assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0, `${profile}: find mode`);
+      await answer(page, true, 'end');
+      // A double tap on "(2) NAME THE WATERWAY": name mode, once, the map not magnified.
+      const name = (await reportedLines(page)).find((line) => line.text === '(2) NAME THE WATERWAY');
+      const point = at((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+      const before = await stats(page);
+      await page.touchscreen.tap(...point);
+      await page.touchscreen.tap(...point);
+      await page.waitForTimeout(500);
+      const after = await stats(page);
+      assert.equal(after.keysTaken, before.keysTaken + 1, `${profile}: one key`);
+      assert.ok(after.fitted, `${profile}: the map stays fitted`);
+      waits = desktopWaits('x1end\n2', 4242);
+      assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0, `${profile}: name mode`);
+    } finally {
+      await browser.close();
+    }
   }
 });

@@ -1382,9 +1382,11 @@ test('the manifest offers a maskable icon; the page pads for the screen\'s safe 
 // ---- Damaged copies and digests ---------------------------------------------
 
 test('the page\'s own SHA-256 is the standard\'s', async () => {
-  // As a module whatever the Node.js: before 20.19 a .js file outside a
-  // "type": "module" package is read as CommonJS.
-  const source = readFileSync(join(webDir, 'korvanda-sha256.js'), 'utf8');
+  // The file the site serves, as a module whatever the Node.js: before
+  // 20.19 a .js file outside a "type": "module" package is read as CommonJS.
+  const response = await fetch(`${server.url}korvanda-sha256.js`);
+  assert.equal(response.status, 200);
+  const source = await response.text();
   const { sha256Hex } = await import(`data:text/javascript,${encodeURIComponent(source)}`);
   const { createHash, randomBytes } = await import('node:crypto');
   for (const length of [0, 1, 3, 55, 56, 63, 64, 65, 119, 120, 1000, 70000]) {
