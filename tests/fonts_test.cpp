@@ -1,6 +1,7 @@
 // The fonts: the stroked font file's reader refuses every malformed file,
-// the font's measures keep the screens' text where the screens need it, and
-// the bitmap tables hold the printable characters the right way up.
+// the font's measures keep the screens' text where the screens need it, the
+// bitmap tables hold the printable characters the right way up, and all
+// three fonts hold the letters French needs at their code page codes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "platform/fonts/console_font_8x16.h"
 #include "platform/fonts/default_font_8x8.h"
 #include "platform/fonts/stroked_font.h"
+#include "platform/text_encoding.h"
 #include "test_support.h"
 
 namespace {
@@ -27,6 +30,31 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kSmallSize5 = 5;
 constexpr int kListSize = 6;
 constexpr int kLargeSize = 7;
+
+// The accented letters French needs, each with its letter without the accent.
+struct AccentedLetter {
+    char32_t letter;
+    char base;
+};
+constexpr std::array<AccentedLetter, 32> kAccentedLetters = {{
+    {U'à', 'a'}, {U'â', 'a'}, {U'ä', 'a'}, {U'ç', 'c'}, {U'é', 'e'}, {U'è', 'e'}, {U'ê', 'e'}, {U'ë', 'e'},
+    {U'î', 'i'}, {U'ï', 'i'}, {U'ô', 'o'}, {U'ö', 'o'}, {U'ù', 'u'}, {U'û', 'u'}, {U'ü', 'u'}, {U'ÿ', 'y'},
+    {U'À', 'A'}, {U'Â', 'A'}, {U'Ä', 'A'}, {U'Ç', 'C'}, {U'É', 'E'}, {U'È', 'E'}, {U'Ê', 'E'}, {U'Ë', 'E'},
+    {U'Î', 'I'}, {U'Ï', 'I'}, {U'Ô', 'O'}, {U'Ö', 'O'}, {U'Ù', 'U'}, {U'Û', 'U'}, {U'Ü', 'U'}, {U'Ÿ', 'Y'},
+}};
+// French's other signs beyond ASCII: the apostrophe, the quotation marks
+// and the ligatures.
+constexpr std::array<char32_t, 5> kFrenchSigns = {U'’', U'«', U'»', U'œ', U'Œ'};
+
+bool hasCedilla(char32_t letter) { return letter == U'ç' || letter == U'Ç'; }
+
+// A letter's code in the program's code page, which the fonts index by.
+int codeOf(char32_t character) {
+    const auto code = programCodeOf(character);
+    EXPECT_TRUE(code.has_value()) << static_cast<unsigned>(character);
+    return code.value_or(0);
+}
+std::string textOf(char32_t character) { return std::string(1, static_cast<char>(codeOf(character))); }
 
 struct Segment {
     int x1, y1, x2, y2;
@@ -516,6 +544,172 @@ TEST_F(RealFontFile, HeightGrowsWithSizeByItsRatio) {
     EXPECT_GE(rec.bottom - rec.top, font->heightAtSize(7) - 1);
 }
 
+// --- The French letters in the small font ---
+
+// A glyph as the file stores it: its advance, stroke count and stroke bytes.
+struct StoredGlyph {
+    unsigned advance, strokes;
+    Bytes data;
+    bool operator==(const StoredGlyph&) const = default;
+};
+StoredGlyph storedGlyph(const Bytes& file, int code) {
+    const std::size_t index = static_cast<std::size_t>(code - file[6]);
+    const std::size_t entry = 16 + 8 * index;
+    const std::size_t start = get32(file, entry + 4);
+    const std::size_t end = index + 1 < file[7] ? get32(file, entry + 8 + 4) : file.size();
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(file[at] | (file[at + 1] << 8)); };
+    return {u16(entry), u16(entry + 2),
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(start), file.begin() + static_cast<std::ptrdiff_t>(end))};
+}
+
+TEST_F(RealFontFile, AFileWithoutTheFrenchLettersReadsAsBefore) {
+    const Bytes old = asciiOnlyFontBytes();
+    ASSERT_EQ(old[6], ' ');
+    ASSERT_EQ(old[7], 95);
+    const auto asciiOnly = StrokedFont::parse(old);
+    ASSERT_TRUE(asciiOnly.has_value());
+    // The ASCII glyphs are stored byte for byte as they were, under the
+    // same header lines.
+    ASSERT_EQ(bytes[6], ' ');
+    EXPECT_TRUE(std::equal(old.begin() + 8, old.begin() + 16, bytes.begin() + 8));
+    for (int code = ' '; code <= '~'; ++code) EXPECT_EQ(storedGlyph(old, code), storedGlyph(bytes, code)) << code;
+
+    std::string ascii;
+    for (int code = ' '; code <= '~'; ++code) ascii.push_back(static_cast<char>(code));
+    for (int size = StrokedFont::kMinSize; size <= StrokedFont::kMaxSize; ++size) {
+        EXPECT_EQ(asciiOnly->heightAtSize(size), font->heightAtSize(size)) << size;
+        EXPECT_EQ(asciiOnly->textWidth(ascii, size), font->textWidth(ascii, size)) << size;
+        EXPECT_EQ(drawn(*asciiOnly, 3, 5, ascii, size).segments, drawn(*font, 3, 5, ascii, size).segments) << size;
+    }
+    // What it lacks draws nothing and advances nothing, as any code outside
+    // a font's range.
+    for (const AccentedLetter& a : kAccentedLetters) {
+        EXPECT_TRUE(drawn(*asciiOnly, 0, 0, textOf(a.letter), kLargeSize).empty()) << codeOf(a.letter);
+        EXPECT_EQ(asciiOnly->textWidth(textOf(a.letter), kLargeSize), 0) << codeOf(a.letter);
+    }
+    const std::string eleve = programTextFromUtf8("\u00c9l\u00e8ve");
+    EXPECT_EQ(drawn(*asciiOnly, 0, 0, eleve, kListSize).segments, drawn(*font, 0, 0, "lve", kListSize).segments);
+}
+
+// The pixels a text lights on the screen, as (row, column) from where it was
+// drawn, in the committed small font.
+using Pixels = std::set<std::pair<int, int>>;
+
+class SmallFontOnScreen : public HeadlessScreen {
+protected:
+    void SetUp() override {
+        HeadlessScreen::SetUp();
+        settextstyle(SMALL_FONT, HORIZ_DIR, kListSize);
+        ASSERT_EQ(textheight("A"), 14) << "the small font did not load";
+    }
+
+    static Pixels pixelsOf(std::string_view text, int size) {
+        constexpr int kX = 100, kY = 100;
+        clearviewport();
+        settextstyle(SMALL_FONT, HORIZ_DIR, size);
+        setcolor(15);
+        outtextxy(kX, kY, text);
+        Pixels lit;
+        for (int y = kY - 10; y < kY + 40; ++y)
+            for (int x = kX - 10; x < kX + 80; ++x)
+                if (getpixel(x, y) == 15) lit.insert({y - kY, x - kX});
+        return lit;
+    }
+    static Pixels minus(const Pixels& a, const Pixels& b) {
+        Pixels out;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+        return out;
+    }
+    static bool contains(const Pixels& outer, const Pixels& inner) {
+        return std::includes(outer.begin(), outer.end(), inner.begin(), inner.end());
+    }
+    static int top(const Pixels& p) { return p.begin()->first; }
+    static int leftmostIn(const Pixels& p, int row) { return p.lower_bound({row, INT_MIN})->second; }
+    static int rightmostIn(const Pixels& p, int row) { return std::prev(p.lower_bound({row + 1, INT_MIN}))->second; }
+    static int bottom(const Pixels& p) { return p.rbegin()->first; }
+    static double middle(const Pixels& p) {
+        const auto [left, right] = std::minmax_element(p.begin(), p.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        return (left->second + right->second) / 2.0;
+    }
+};
+
+// Each accented letter is its base letter, every pixel of it, with the
+// accent clear above it (the cedilla below): above the letters' highest
+// point (the i's dot) for no letter, with a clear row over a small letter
+// at every size and over a capital at size 7. Drawn after other letters
+// too, since where a point lands depends on the pen's fraction of a pixel.
+TEST_F(SmallFontOnScreen, AccentedLettersAreTheirBaseLettersWithTheAccentClearOfThem) {
+    for (const int size : {kSmallSize5, kListSize, kLargeSize}) {
+        const Pixels i = pixelsOf("i", size);
+        const int letterTop = top(i);
+        const int xHeight = top(pixelsOf("u", size));
+        const int descender = bottom(pixelsOf("y", size));
+        for (const AccentedLetter& a : kAccentedLetters) {
+            const std::string letter = textOf(a.letter);
+            const bool capital = a.base >= 'A' && a.base <= 'Z';
+            SCOPED_TRACE(testing::Message() << "size " << size << ", code " << codeOf(a.letter));
+            EXPECT_EQ(textwidth(letter), textwidth(std::string(1, a.base)));
+            for (const std::string_view before : {"", "i", "ii", "l", "ll"}) {
+                SCOPED_TRACE(testing::Message() << "after \"" << before << "\"");
+                const Pixels lead = pixelsOf(before, size);
+                Pixels base = minus(pixelsOf(std::string(before) + a.base, size), lead);
+                // Over the i the accent takes the place of its dot.
+                if (a.base == 'i') std::erase_if(base, [&](const auto& p) { return p.first < xHeight; });
+                const Pixels accented = minus(pixelsOf(std::string(before) + letter, size), lead);
+                ASSERT_FALSE(base.empty());
+                EXPECT_TRUE(contains(accented, base));
+                const Pixels accent = minus(accented, base);
+                ASSERT_FALSE(accent.empty());
+                if (hasCedilla(a.letter)) {
+                    EXPECT_GE(top(accent), bottom(base));
+                    EXPECT_GT(bottom(accent), bottom(base));
+                    EXPECT_LE(bottom(accent), descender);
+                    continue;
+                }
+                EXPECT_GE(top(accent), capital ? 0 : letterTop);
+                const bool clearRow = !capital || size == kLargeSize;
+                EXPECT_LT(bottom(accent), top(base) - (clearRow ? 1 : 0));
+                if (before.empty()) {
+                    EXPECT_NEAR(middle(accent), middle(base), 1.0);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SmallFontOnScreen, TheOtherFrenchSignsAreThere) {
+    for (const int size : {kSmallSize5, kListSize, kLargeSize}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        const Pixels x = pixelsOf("x", size);
+        for (const char32_t sign : kFrenchSigns) {
+            const Pixels drawn = pixelsOf(textOf(sign), size);
+            ASSERT_FALSE(drawn.empty()) << codeOf(sign);
+            EXPECT_GT(textwidth(textOf(sign)), 0) << codeOf(sign);
+            EXPECT_GE(top(drawn), top(pixelsOf("i", size))) << codeOf(sign);
+            EXPECT_LE(bottom(drawn), bottom(x)) << codeOf(sign);
+        }
+        // The quotation marks stand within the small letters' height, their
+        // points (their middle rows' ends) left and right of their tails.
+        for (const char32_t mark : {U'«', U'»'}) {
+            const Pixels drawn = pixelsOf(textOf(mark), size);
+            EXPECT_GE(top(drawn), top(x));
+            const int point = (top(drawn) + bottom(drawn)) / 2;
+            if (mark == U'«') {
+                EXPECT_LT(leftmostIn(drawn, point), leftmostIn(drawn, top(drawn)));
+            } else {
+                EXPECT_GT(rightmostIn(drawn, point), rightmostIn(drawn, top(drawn)));
+            }
+        }
+        EXPECT_LT(top(pixelsOf(textOf(U'’'), size)), top(x));
+        // The ligatures: an o with an e drawn into it, an O halved by an E.
+        EXPECT_TRUE(contains(pixelsOf(textOf(U'œ'), size), pixelsOf("o", size)));
+        EXPECT_GT(textwidth(textOf(U'œ')), textwidth("o"));
+        EXPECT_LT(textwidth(textOf(U'œ')), textwidth("oe"));
+        EXPECT_GT(textwidth(textOf(U'Œ')), textwidth("O"));
+        EXPECT_LT(textwidth(textOf(U'Œ')), textwidth("OE"));
+    }
+}
+
 // --- Bitmap fonts ---
 
 template <std::size_t Rows>
@@ -526,7 +720,9 @@ void expectReadableBitmapFont(const std::array<std::array<std::uint8_t, Rows>, 2
     for (int code = 33; code <= 126; ++code) EXPECT_TRUE(lit(code)) << name << " code " << code;
     EXPECT_FALSE(lit(' ')) << name;
     for (int code = 0; code < 32; ++code) EXPECT_FALSE(lit(code)) << name << " code " << code;
-    for (int code = 127; code < 256; ++code) EXPECT_FALSE(lit(code)) << name << " code " << code;
+    // DEL and the codes the code page leaves unassigned have no character.
+    for (int code : {0x7f, 0x81, 0x8d, 0x8f, 0x90, 0x9d}) EXPECT_FALSE(lit(code)) << name << " code " << code;
+    EXPECT_EQ(table[0xa0], table[' ']) << name << ": the no-break space";
     for (int a = 33; a <= 126; ++a) {
         for (int b = a + 1; b <= 126; ++b) EXPECT_NE(table[a], table[b]) << name << ": " << a << " and " << b;
     }
@@ -561,6 +757,67 @@ TEST(BitmapFonts, DefaultFontHoldsThePrintableCharacters) {
 
 TEST(BitmapFonts, ConsoleFontHoldsThePrintableCharacters) {
     expectReadableBitmapFont(kConsoleFont8x16, "8x16");
+}
+
+// Each French letter at its code page code: a glyph of its own, its base
+// letter's with an accent above (the cedilla below).
+template <std::size_t Rows>
+void expectFrenchLetters(const std::array<std::array<std::uint8_t, Rows>, 256>& table, const char* name) {
+    auto lit = [&](int code) {
+        return std::any_of(table[code].begin(), table[code].end(), [](std::uint8_t row) { return row != 0; });
+    };
+    auto firstLitRow = [&](int code) {
+        std::size_t r = 0;
+        while (r < Rows && table[code][r] == 0) ++r;
+        return r;
+    };
+    auto lastLitRow = [&](int code) {
+        std::size_t r = Rows;
+        while (r > 0 && table[code][r - 1] == 0) --r;
+        return r - 1;
+    };
+    std::vector<int> codes;
+    for (int code = 33; code <= 126; ++code) codes.push_back(code);
+    for (const AccentedLetter& a : kAccentedLetters) {
+        const int code = codeOf(a.letter);
+        const int base = a.base;
+        codes.push_back(code);
+        ASSERT_TRUE(lit(code)) << name << " code " << code;
+        EXPECT_NE(table[code], table[base]) << name << " code " << code;
+        if (hasCedilla(a.letter)) {
+            EXPECT_EQ(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            EXPECT_GT(lastLitRow(code), lastLitRow(base)) << name << " code " << code;
+        } else {
+            // The accent stands above the letter (over the i, in place of
+            // its dot); a capital that fills the cell from its top row is
+            // squeezed under its accent instead.
+            if (base == 'i') {
+                EXPECT_LE(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            } else if (firstLitRow(base) > 0) {
+                EXPECT_LT(firstLitRow(code), firstLitRow(base)) << name << " code " << code;
+            } else {
+                EXPECT_EQ(firstLitRow(code), 0u) << name << " code " << code;
+            }
+            EXPECT_GE(lastLitRow(code), lastLitRow(base)) << name << " code " << code;
+        }
+    }
+    for (const char32_t sign : kFrenchSigns) {
+        codes.push_back(codeOf(sign));
+        EXPECT_TRUE(lit(codeOf(sign))) << name << " code " << codeOf(sign);
+    }
+    // None of them stands in for another or for an ASCII character.
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        for (std::size_t j = i + 1; j < codes.size(); ++j)
+            EXPECT_NE(table[codes[i]], table[codes[j]]) << name << ": " << codes[i] << " and " << codes[j];
+    }
+}
+
+TEST(BitmapFonts, DefaultFontHoldsTheFrenchLetters) {
+    expectFrenchLetters(kDefaultFont8x8, "8x8");
+}
+
+TEST(BitmapFonts, ConsoleFontHoldsTheFrenchLetters) {
+    expectFrenchLetters(kConsoleFont8x16, "8x16");
 }
 
 }  // namespace

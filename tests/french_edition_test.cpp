@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "map/waterway_catalogue.h"
+#include "map/waterway_descriptions.h"
+#include "map/waterway_french_descriptions.h"
 #include "map/waterway_french_names.h"
 #include "map/waterway_spellings.h"
 #include "platform/graphics.h"
@@ -15,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/text_encoding.h"
 #include "replay/replay.h"
+#include "seed_picking.h"
 #include "screenkit/screen_texts.h"
 #include "screenkit/screenkit.h"
 #include "shell/command_line.h"
@@ -230,16 +233,6 @@ std::size_t charactersIn(std::string_view utf8) {
     return count;
 }
 
-int firstPick(std::int64_t seed) {
-    seedRandom(static_cast<std::uint16_t>(seed & 0xFFFF));
-    return nextRandom() % kWaterwayCount;
-}
-
-std::int64_t seedPicking(int index) {
-    for (std::int64_t seed = 1;; ++seed)
-        if (firstPick(seed) == index) return seed;
-}
-
 // The frame that follows the typed line's Enter, in a session that chose
 // `menuKey` at the menu.
 ReplayFrame frameAfterLine(Language language, char menuKey, std::string_view typed, std::int64_t seed = 1) {
@@ -344,4 +337,20 @@ TEST(FrenchEdition, TheAnswerLineHoldsAccentedLettersOnlyInFrench) {
     const std::vector<KeyPress> presses = parseKeyScript("é’œ\xE2\x80\x90\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80\xC3");
     const std::vector<KeyPress> expected = {{0xE9}, {0x92}, {0x9C}, {'-'}, {' '}, {0x80}};
     EXPECT_EQ(presses, expected);
+}
+
+TEST(FrenchEdition, NameModeDescribesTheWaterwayInTheEditionsLanguage) {
+    const int asked = *waterwayIndexOf("lake of the woods");
+    for (const Language language : {Language::French, Language::English}) {
+        ReplayOptions options;
+        options.keepFrames = true;
+        options.seed = seedPicking(asked);
+        options.language = language;
+        testing::internal::CaptureStdout();
+        const ReplayResult result = runReplay(parseKeyScript("x2l"), options);
+        testing::internal::GetCapturedStdout();
+        ASSERT_GE(result.frames.size(), 4u);
+        const auto& descriptions = language == Language::French ? frenchWaterwayDescriptions : waterwayDescriptions;
+        EXPECT_EQ(result.frames[3].description, descriptions[static_cast<std::size_t>(asked)]);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "map/waterway_catalogue.h"
 #include "printed_spellings.h"
+#include "seed_picking.h"
 #include "map/waterway_descriptions.h"
 #include "map_fixture.h"
 #include "platform/colours.h"
@@ -75,18 +76,6 @@ bool mapAreaIsPristine(const Framebuffer& pixels) {
 }
 
 bool isMenu(const Framebuffer& pixels) { return countIn(pixels, 14, 100, 10, 291, 33) > 500; }
-
-// The waterway name mode asks first after start-up with this seed.
-int firstPick(std::int64_t seed) {
-    seedRandom(static_cast<std::uint16_t>(seed & 0xFFFF));
-    return nextRandom() % kWaterwayCount;
-}
-
-// A seed whose first pick is `index`.
-std::int64_t seedPicking(int index) {
-    for (std::int64_t seed = 1;; ++seed)
-        if (firstPick(seed) == index) return seed;
-}
 
 }  // namespace
 

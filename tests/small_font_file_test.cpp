@@ -163,6 +163,32 @@ TEST_F(SmallFontFile, TheRealFontLoadsFromAFileOrALinkToOne) {
     EXPECT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
 }
 
+// A font file from before the French letters (ASCII only) loads as well:
+// ASCII as in the committed font, the letters it lacks drawn as nothing.
+TEST_F(SmallFontFile, AFontWithoutTheFrenchLettersLoadsAndSkipsThem) {
+    const std::string eleve = "\xc9l\xe8ve";  // "Élève" in the program's code page
+    const ScratchDirectory committed;
+    committed.writeFont(committedFontBytes());
+    reopenIn(committed.path());
+    ASSERT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
+    const int lve = textwidth("lve");
+    EXPECT_GT(textwidth(eleve), lve);
+
+    const ScratchDirectory asciiOnly;
+    asciiOnly.writeFont(asciiOnlyFontBytes());
+    reopenIn(asciiOnly.path());
+    ASSERT_EQ(heightAfterSelecting(), kRealFontHeightAtSix);
+    EXPECT_EQ(textwidth("lve"), lve);
+    EXPECT_EQ(textwidth(eleve), lve);
+    setcolor(14);
+    outtextxy(100, 100, eleve);
+    const Framebuffer drawnEleve = screenPixels();
+    EXPECT_GT(countColour(14), 0);
+    clearviewport();
+    outtextxy(100, 100, "lve");
+    EXPECT_EQ(screenPixels(), drawnEleve);
+}
+
 TEST_F(SmallFontFile, AFontThatLoadedIsKeptUntilGraphicsCloses) {
     const ScratchDirectory dir;
     dir.writeFont(committedFontBytes());

@@ -29,6 +29,13 @@ inline std::vector<std::uint8_t> committedFontBytes() {
     return readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "data" / "LITT.CHR");
 }
 
+// The small font as it was before it had the French letters: printable
+// ASCII only, codes 32..126 (also one of the font fuzzer's seeds).
+inline std::vector<std::uint8_t> asciiOnlyFontBytes() {
+    return readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "tests" / "fuzz" / "corpus" /
+                         "stroked_font_fuzz" / "ascii_only.chr");
+}
+
 // Opens a headless screen for the test, with an optional key script, and
 // puts everything back afterwards.
 class HeadlessScreen : public ::testing::Test {

@@ -54,31 +54,18 @@ constexpr std::string_view foldedCharacter(const char& ch) {
     }
 }
 
-// Whether two texts read the same once each character is folded.
-constexpr bool sameFolded(std::string_view a, std::string_view b) {
+// Compares two texts once each character is folded, byte by byte (letters
+// and spaces are ASCII once folded; a space sorts before any letter):
+// negative, zero or positive as `a` sorts before, with or after `b`.
+constexpr int compareFolded(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     std::string_view left, right;
     for (;;) {
         if (left.empty() && i < a.size()) left = foldedCharacter(a[i++]);
         if (right.empty() && j < b.size()) right = foldedCharacter(b[j++]);
-        if (left.empty() || right.empty()) return left.empty() && right.empty();
-        if (left.front() != right.front()) return false;
-        left.remove_prefix(1);
-        right.remove_prefix(1);
-    }
-}
-
-// Alphabetical order of folded texts, byte by byte (letters and spaces are
-// ASCII once folded; a space sorts before any letter).
-constexpr bool foldedLess(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    std::string_view left, right;
-    for (;;) {
-        if (left.empty() && i < a.size()) left = foldedCharacter(a[i++]);
-        if (right.empty() && j < b.size()) right = foldedCharacter(b[j++]);
-        if (left.empty() || right.empty()) return left.empty() && !right.empty();
+        if (left.empty() || right.empty()) return static_cast<int>(!left.empty()) - static_cast<int>(!right.empty());
         if (left.front() != right.front())
-            return static_cast<unsigned char>(left.front()) < static_cast<unsigned char>(right.front());
+            return static_cast<unsigned char>(left.front()) < static_cast<unsigned char>(right.front()) ? -1 : 1;
         left.remove_prefix(1);
         right.remove_prefix(1);
     }
@@ -93,7 +80,7 @@ constexpr bool foldedLess(std::string_view a, std::string_view b) {
 constexpr std::optional<int> waterwayAnswered(std::string_view answer, Language language) {
     if (language == Language::French) {
         for (int k = 0; k < kWaterwayCount; ++k)
-            if (french_answer_detail::sameFolded(answer, frenchWaterwayNames[static_cast<std::size_t>(k)])) return k;
+            if (french_answer_detail::compareFolded(answer, frenchWaterwayNames[static_cast<std::size_t>(k)]) == 0) return k;
     }
     return waterwayAnswered(answer);
 }

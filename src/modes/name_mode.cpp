@@ -4,6 +4,7 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_french_names.h"
 #include "map/waterway_descriptions.h"
+#include "map/waterway_french_descriptions.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
 #include "platform/clock.h"
@@ -71,7 +72,9 @@ std::optional<Screen> playNameTurn() {
     drawWaterway(state.currentWaterway, DrawPass::Highlight);
     // The highlight in words, for a player who cannot see it; the question
     // leaves the screen with the answer (a verdict, the list or the menu).
-    announceDescription(waterwayDescriptions[static_cast<std::size_t>(state.currentWaterway)]);
+    const auto& descriptions =
+        state.language == Language::French ? frenchWaterwayDescriptions : waterwayDescriptions;
+    announceDescription(descriptions[static_cast<std::size_t>(state.currentWaterway)]);
     readAnswerLine();
     announceDescription({});
     const std::string_view answer = state.answer();

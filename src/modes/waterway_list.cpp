@@ -23,8 +23,8 @@ constexpr ListOrder frenchListOrder() {
     ListOrder order{};
     for (int k = 0; k < kWaterwayCount; ++k) order[static_cast<std::size_t>(k)] = k;
     std::sort(order.begin(), order.end(), [](int a, int b) {
-        return french_answer_detail::foldedLess(frenchWaterwayNames[static_cast<std::size_t>(a)],
-                                                frenchWaterwayNames[static_cast<std::size_t>(b)]);
+        return french_answer_detail::compareFolded(frenchWaterwayNames[static_cast<std::size_t>(a)],
+                                                   frenchWaterwayNames[static_cast<std::size_t>(b)]) < 0;
     });
     return order;
 }

@@ -22,6 +22,8 @@
 
 // Tells the display what the screen shows only as a picture, in words (the
 // waterway name mode highlights); empty when it is no longer asked about.
+// The description is UTF-8 (it is never drawn), unlike the screen's own
+// text, which is in the program's code page.
 void announceDescription(std::string_view description);
 
 struct ScreenTextLine {

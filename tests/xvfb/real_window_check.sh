@@ -14,6 +14,8 @@
 #   real_window_check.sh lost-connection KORVANDA DATA_DIR  the program's X connection is
 #                         killed (xdotool windowkill), at every screen
 #   real_window_check.sh signals    KORVANDA DATA_DIR  SIGTERM and SIGINT end it
+#   real_window_check.sh french-typing KORVANDA DATA_DIR REPLAY  accents typed on a Canadian
+#                         French keyboard (its own keys, dead keys) reach the answer
 #
 # The program reports each wait it starts (KORVANDA_WAIT_REPORT_FD), and the
 # checks act on those reports rather than on timers.
@@ -66,6 +68,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Starts korvanda in the data directory, as a player would run it, with its
 # wait reports coming in on $reports.
 reports=
+korvanda_args=()
 start_korvanda() {
     [[ -n $reports ]] && exec {reports}<&-
     rm -f "$work/waits"
@@ -73,7 +76,7 @@ start_korvanda() {
     # Opened for reading and writing: neither side waits for the other.
     exec {reports}<>"$work/waits"
     (cd "$data_dir" && KORVANDA_WAIT_REPORT_FD=$reports tied_to_script \
-        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" \
+        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvanda" "${korvanda_args[@]}" \
         </dev/null >"$work/stdout" 2>"$work/stderr") &
     korvanda_pid=$!
 }
@@ -493,7 +496,46 @@ PY
     wait_until "the title in the window again" title_shown
 }
 
+# The French edition under a Canadian French keyboard (setxkbmap ca): é has
+# a key of its own, and the dead circumflex composes with the next letter,
+# through the window's text input. "lac érié" finds lake erie; then the line
+# "lac ê" typed with the dead key shows exactly what the replay shows for
+# the same text, so the composed ê came through as itself.
+check_french_typing() {
+    local replay=${4:?replay}
+    [[ -f $data_dir/can.bgi ]] || fail "no map picture $data_dir/can.bgi"
+    need_x_tools
+    command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
+    printf 'x1lac érié\n lac ê' >"$work/keys"
+    (cd "$data_dir" && "$replay" --language=fr --frames "$work/frames" "$work/keys" >/dev/null) ||
+        fail "the replay failed"
+    start_xvfb || fail "Xvfb did not start"
+    setxkbmap -layout ca || fail "no Canadian French keyboard layout"
+    korvanda_args=(--language=fr)
+    start_at_title
+    keys_then_wait x 1
+    wait_until "find mode" menu_gone
+    seed_yellow() { [[ $(colour_at 474 350) == "$YELLOW" ]]; }
+    keys_then_wait l a c space eacute r i eacute Return
+    wait_until "lake erie in yellow" seed_yellow
+    keys_then_wait space l a c space
+    # The dead key waits for its letter: one key wait for the two presses.
+    send_keys dead_circumflex
+    keys_then_wait e
+    same_as_replay() { (($($pixels differences "$shot" "$geometry" "$work/frames/final.png") == 0)); }
+    wait_until "the replay's frame" same_as_replay
+    send_keys Return
+    expect_wait "pause 1000"
+    expect_wait key
+    keys_then_wait f i n Return
+    wait_until "the menu again" menu_shown
+    send_keys Escape
+    expect_wait "pause 2000"
+    expect_end 1 "the farewell"
+}
+
 case $mode in
+french-typing) check_french_typing "$@" ;;
 frames) check_frames "$@" ;;
 full-screen) check_full_screen ;;
 window) check_window ;;

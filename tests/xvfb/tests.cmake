@@ -11,9 +11,12 @@ if(TARGET korvanda)
   add_test(NAME real_window_frames
     COMMAND bash ${KORVANDA_WINDOW_CHECK} frames $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data
             $<TARGET_FILE:korvanda-replay>)
+  add_test(NAME real_window_french-typing
+    COMMAND bash ${KORVANDA_WINDOW_CHECK} french-typing $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data
+            $<TARGET_FILE:korvanda-replay>)
   add_test(NAME real_window_full-screen
     COMMAND bash ${KORVANDA_WINDOW_CHECK} full-screen $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
-  set_tests_properties(real_window_frames real_window_full-screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(real_window_frames real_window_french-typing real_window_full-screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 else()
   message(STATUS "korvanda is not built: no real-window checks")
 endif()

@@ -5,6 +5,12 @@ The file layout is described in tools/fonts/README.md. Coordinates are kept
 exact: one Hershey unit is 5/16 of a pixel at the natural size (size 4), and
 the file stores sixteenths of a pixel, so every point is an integer.
 
+Hershey's simplex fonts hold printable ASCII only. The letters French needs
+beyond it (codes of the program's code page, Windows-1252) are composed here:
+the base letter's strokes, untouched, and an accent's strokes above it (a
+cedilla below it), placed in sixteenths of a pixel so that they stay clear
+of the letter at the sizes the screens use.
+
 Run from the repository root:
     /usr/bin/python3 tools/fonts/convert_hershey.py
 """
@@ -35,7 +41,8 @@ MAX_POINTS_PER_GLYPH = 256
 MAX_EXTENT_UNITS = 16 * UNITS_PER_PIXEL
 
 FIRST_CODE = 32
-LAST_CODE = 126
+LAST_ASCII = 126
+LAST_CODE = 255   # the composed letters reach ÿ, 0xFF; codes in between without a glyph stay empty
 
 # Hershey's vertical lines in the simplex fonts (y grows downwards).
 HERSHEY_CAP = -12
@@ -110,9 +117,152 @@ def to_units_y(hy):
     return (hy - HERSHEY_LETTER_TOP) * UNITS_PER_HERSHEY + LETTER_TOP_UNITS
 
 
+def hershey_glyph(left, right, strokes):
+    """A Hershey glyph in file units: (advance, strokes, x of the glyph's
+    middle), x from the pen, y from the top of the text box."""
+    units = [[((hx - left) * UNITS_PER_HERSHEY, to_units_y(hy)) for hx, hy in stroke] for stroke in strokes]
+    xs = [hx for stroke in strokes for hx, _ in stroke]
+    middle = ((min(xs) + max(xs)) / 2 - left) * UNITS_PER_HERSHEY if xs else 0
+    return (right - left) * UNITS_PER_HERSHEY, units, middle
+
+
+# Accents in file units, x from the accent's middle, y from the box top.
+#
+# A lower-case letter's accent lies between the top of the i's dot (16, the
+# letters' highest point, kept so that list lines stay apart) and 41, which
+# leaves a clear pixel row above the x-height (56) at sizes 5, 6 and 7. A
+# capital's lies between the box top and 11, which the cap line (21) clears
+# by a row at size 7; the box top is as high as the file lets a point go.
+# Dots are squares the size of the i's dot.
+DOT_SIDE = 10
+LOWER_DOT_TOP = 16
+CAPITAL_DOT_TOP = 1
+DIAERESIS_GAP = 24
+
+
+def dot(x, top, side=DOT_SIDE):
+    return [(x, top), (x + side, top), (x + side, top + side), (x, top + side), (x, top)]
+
+
+LOWER_ACCENTS = {
+    "acute": [[(-8, 41), (9, 19)]],
+    "grave": [[(8, 41), (-9, 19)]],
+    "circumflex": [[(-16, 41), (0, 21), (16, 41)]],
+}
+CAPITAL_ACCENTS = {
+    "acute": [[(-6, 11), (9, 0)]],
+    "grave": [[(6, 11), (-9, 0)]],
+    "circumflex": [[(-13, 11), (0, 0), (13, 11)]],
+}
+# Hangs from the foot of the letter's bowl (the baseline, 126) into the
+# descender space.
+CEDILLA = [[(0, 126), (0, 136), (8, 140), (8, 148), (-8, 152)]]
+
+# Code page letter: (base letter, accent). The i's with an accent lose the
+# i's dot, as in every typeface.
+COMPOSED = {
+    "à": ("a", "grave"), "â": ("a", "circumflex"), "ä": ("a", "diaeresis"),
+    "ç": ("c", "cedilla"),
+    "è": ("e", "grave"), "é": ("e", "acute"), "ê": ("e", "circumflex"), "ë": ("e", "diaeresis"),
+    "î": ("ı", "circumflex"), "ï": ("ı", "diaeresis"),
+    "ô": ("o", "circumflex"), "ö": ("o", "diaeresis"),
+    "ù": ("u", "grave"), "û": ("u", "circumflex"), "ü": ("u", "diaeresis"),
+    "ÿ": ("y", "diaeresis"),
+    "À": ("A", "grave"), "Â": ("A", "circumflex"), "Ä": ("A", "diaeresis"),
+    "Ç": ("C", "cedilla"),
+    "È": ("E", "grave"), "É": ("E", "acute"), "Ê": ("E", "circumflex"), "Ë": ("E", "diaeresis"),
+    "Î": ("I", "circumflex"), "Ï": ("I", "diaeresis"),
+    "Ô": ("O", "circumflex"), "Ö": ("O", "diaeresis"),
+    "Ù": ("U", "grave"), "Û": ("U", "circumflex"), "Ü": ("U", "diaeresis"),
+    "Ÿ": ("Y", "diaeresis"),
+}
+
+
+def code_of(ch):
+    return ord(ch) if ord(ch) <= LAST_ASCII else ch.encode("cp1252")[0]
+
+
+def diaeresis(middle, capital):
+    """Two dots as far apart as a pixel's gap between them at size 5 needs,
+    closer over the i, whose dots may not reach left of the pen."""
+    half_gap = min(DIAERESIS_GAP // 2, middle - DOT_SIDE)
+    top = CAPITAL_DOT_TOP if capital else LOWER_DOT_TOP
+    return [dot(-half_gap - DOT_SIDE, top), dot(half_gap, top)]
+
+
+def composed_glyph(base, accent, capital):
+    advance, strokes, middle = base
+    middle = int(middle + 0.5)  # halves up, as the reader rounds
+    if accent == "cedilla":
+        marks = CEDILLA
+    elif accent == "diaeresis":
+        marks = diaeresis(middle, capital)
+    else:
+        marks = (CAPITAL_ACCENTS if capital else LOWER_ACCENTS)[accent]
+    placed = [[(middle + x, y) for x, y in mark] for mark in marks]
+    return advance, strokes + placed
+
+
+def oe_ligatures(glyphs):
+    """œ and Œ in Hershey units, as (left, right, strokes) glyphs."""
+    o_left, _, o = glyphs["o"]
+    _, e_right, e = glyphs["e"]
+    # œ: an e drawn over the o's right side, the two bowls sharing a stroke.
+    shift = max(x for stroke in o for x, _ in stroke) - min(x for stroke in e for x, _ in stroke) - 2
+    oe = (o_left, e_right + shift, o + [[(x + shift, y) for x, y in stroke] for stroke in e])
+    # Œ: the left half of the O, closed by the stem of an E standing on the
+    # O's middle.
+    O_left, _, (O,) = glyphs["O"]
+    _, E_right, E = glyphs["E"]
+    stem = min(x for stroke in E for x, _ in stroke)
+    middle = 2
+    first_right = next(i for i, (x, _) in enumerate(O) if x > middle)
+    last_right = max(i for i, (x, _) in enumerate(O) if x > middle)
+    half = O[last_right + 1:-1] + O[:first_right]   # O starts and ends at the same point
+    shift = middle - stem
+    OE = (O_left, E_right + shift, [half] + [[(x + shift, y) for x, y in stroke] for stroke in E])
+    return oe, OE
+
+
+def guillemet(points_left):
+    """Two chevrons around the middle of the x-height, pointing left or right."""
+    top, apex, bottom = 68, 91, 114
+    chevrons = []
+    for x in (12, 36):
+        tip, tail = (x, x + 20) if points_left else (x + 20, x)
+        chevrons.append([(tail, top), (tip, apex), (tail, bottom)])
+    return 80, chevrons
+
+
+def glyph_table(glyphs):
+    """Every code's glyph as (advance, strokes) in file units; None for a code
+    the font has nothing for."""
+    if len(glyphs) < LAST_ASCII - FIRST_CODE + 1:
+        raise HersheyError(f"only {len(glyphs)} glyphs; need codes {FIRST_CODE}..{LAST_ASCII}")
+    hershey = {chr(code): glyphs[code - FIRST_CODE] for code in range(FIRST_CODE, LAST_ASCII + 1)}
+    # The i's dot is its highest stroke; without it, the dotless i.
+    i_left, i_right, i_strokes = hershey["i"]
+    hershey["ı"] = (i_left, i_right, [s for s in i_strokes if min(y for _, y in s) >= HERSHEY_CAP])
+    hershey["œ"], hershey["Œ"] = oe_ligatures(hershey)
+    units = {ch: hershey_glyph(*glyph) for ch, glyph in hershey.items()}
+
+    table = {ch: units[ch][:2] for ch in units if ch != "ı"}
+    for letter, (base, accent) in COMPOSED.items():
+        table[letter] = composed_glyph(units[base], accent, letter.isupper())
+    # The font's own apostrophe already has the curly shape of the
+    # typographic one.
+    table["’"] = table["'"]
+    table["«"] = guillemet(True)
+    table["»"] = guillemet(False)
+    table["\u00a0"] = table[" "]  # the no-break space
+    out = [None] * (LAST_CODE + 1)
+    for ch, glyph in table.items():
+        out[code_of(ch)] = glyph
+    return out
+
+
 def build_font(glyphs):
-    if len(glyphs) < LAST_CODE - FIRST_CODE + 1:
-        raise HersheyError(f"only {len(glyphs)} glyphs; need codes {FIRST_CODE}..{LAST_CODE}")
+    table = glyph_table(glyphs)
     cap = to_units_y(HERSHEY_CAP)
     baseline = to_units_y(HERSHEY_BASELINE)
     descender = to_units_y(HERSHEY_DESCENDER)
@@ -121,23 +271,20 @@ def build_font(glyphs):
     data = bytearray()
     data_start = HEADER_SIZE + DIRECTORY_ENTRY_SIZE * count
     for code in range(FIRST_CODE, LAST_CODE + 1):
-        left, right, strokes = glyphs[code - FIRST_CODE]
+        advance, strokes = table[code] or (0, [])
         encoded = bytearray()
         if len(strokes) > MAX_STROKES_PER_GLYPH:
             raise HersheyError(f"code {code}: {len(strokes)} strokes")
         if sum(len(stroke) for stroke in strokes) > MAX_POINTS_PER_GLYPH:
             raise HersheyError(f"code {code}: more than {MAX_POINTS_PER_GLYPH} points")
         for stroke in strokes:
-            if len(stroke) > MAX_POINTS_PER_STROKE:
+            if not 1 <= len(stroke) <= MAX_POINTS_PER_STROKE:
                 raise HersheyError(f"code {code}: stroke of {len(stroke)} points")
             encoded.append(len(stroke))
-            for hx, hy in stroke:
-                x = (hx - left) * UNITS_PER_HERSHEY
-                y = to_units_y(hy)
+            for x, y in stroke:
                 if not (0 <= x <= min(255, MAX_EXTENT_UNITS) and 0 <= y <= descender):
-                    raise HersheyError(f"code {code}: point ({hx},{hy}) falls outside the box")
+                    raise HersheyError(f"code {code}: point ({x},{y}) falls outside the box")
                 encoded += bytes((x, y))
-        advance = (right - left) * UNITS_PER_HERSHEY
         directory += struct.pack("<HHI", advance, len(strokes), data_start + len(data))
         data += encoded
     header = MAGIC + struct.pack("<BBBBHHHH", VERSION, UNITS_PER_PIXEL, FIRST_CODE, count,

@@ -5,14 +5,17 @@
 #include "platform/backends/sdl_backend.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +89,31 @@ int windowScale() {
     return std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
 }
 
+// Xlib composes dead keys, and input methods deliver text, only when its
+// input method is opened in a locale whose characters it knows: the user's
+// own, or else C.UTF-8. The window opens in that locale (LC_CTYPE only);
+// the program's own locale comes back as soon as it is open.
+class CharacterLocaleForTyping {
+public:
+    CharacterLocaleForTyping() {
+        if (const char* current = std::setlocale(LC_CTYPE, nullptr)) previous_ = current;
+        const char* chosen = std::setlocale(LC_CTYPE, "");
+        if (chosen == nullptr || std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~CharacterLocaleForTyping() { restore(); }
+    CharacterLocaleForTyping(const CharacterLocaleForTyping&) = delete;
+    CharacterLocaleForTyping& operator=(const CharacterLocaleForTyping&) = delete;
+
+    void restore() {
+        if (previous_.empty()) return;
+        std::setlocale(LC_CTYPE, previous_.c_str());
+        previous_.clear();
+    }
+
+private:
+    std::string previous_;
+};
+
 class SdlDisplayBackend final : public DisplayBackend {
 public:
     ~SdlDisplayBackend() override { closeScreen(); }
@@ -101,6 +129,7 @@ public:
         // SDL would turn SIGTERM and SIGINT into a quit request, read only
         // while the program waits; the platform ends the process on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        CharacterLocaleForTyping typingLocale;
         video_.emplace();
         if (!video_->started() || onlyAnInvisibleDisplay()) {
             closeScreen();
@@ -113,7 +142,11 @@ public:
                                        SDL_WINDOWPOS_CENTERED_DISPLAY(0), kScreenWidth * scale,
                                        kScreenHeight * scale,
                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+        typingLocale.restore();
         if (window_) {
+            // Set again in the program's own locale, so that the title is a
+            // plain string as it always was, whatever the typing locale.
+            SDL_SetWindowTitle(window_.get(), "KORVANDA");
             SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         }
