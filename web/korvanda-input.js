@@ -149,11 +149,11 @@ export class Input {
   // A tap on the map.
   tap(clientX, clientY, double) {
     const now = this.waitingFor();
-    // The second tap of a double tap whose first was a key (a menu entry,
-    // "any key") is part of that key: it neither magnifies nor presses again.
-    const firstWasKey = this.tapWasKey;
-    this.tapWasKey = false;
-    if (double && firstWasKey) return;
+    // The second tap of a double tap whose first chose a menu entry is part
+    // of that choice: it neither magnifies the map nor presses again.
+    const firstChose = this.tapChose;
+    this.tapChose = false;
+    if (double && firstChose) return;
     if (double && now !== 'any key' && now !== 'menu') {
       if (this.layout.zoom === null) this.layout.magnify(clientX, clientY);
       else this.layout.fitWhole();
@@ -161,7 +161,6 @@ export class Input {
     }
     if (now === 'any key') {
       this.sendKey(' ');
-      this.tapWasKey = true;
     } else if (now === 'line') {
       if (this.touchDevice) this.answer.focus({ preventScroll: true });
       else this.view.focus({ preventScroll: true });
@@ -171,7 +170,7 @@ export class Input {
         const key = MENU_ENTRIES[line.text];
         if (key && x >= line.left - 8 && x <= line.right + 8 && y >= line.top - 8 && y <= line.bottom + 8) {
           this.sendKey(key);
-          this.tapWasKey = true;
+          this.tapChose = true;
           return;
         }
       }
