@@ -6,6 +6,7 @@
 // (korvanda-words.js) show what the screen says at a reading size and tell
 // screen readers what changes; offline (korvanda-offline.js) keeps the page
 // playable without a network and brings new builds in whole.
+import { Highlight } from './korvanda-highlight.js';
 import { Input } from './korvanda-input.js';
 import { Layout } from './korvanda-layout.js';
 import { Loader, failureText } from './korvanda-loading.js';
@@ -45,6 +46,9 @@ const input = new Input({
   touchDevice, layout,
 });
 
+const highlight = new Highlight({ view: elements.view, layout, bar: $('bar'), after: elements.hint, stats });
+layout.onPlaced = () => highlight.place();
+
 $('zoom-in').addEventListener('click', () => layout.zoomIn());
 $('zoom-out').addEventListener('click', () => layout.zoomOut());
 $('zoom-fit').addEventListener('click', () => layout.fitWhole());
@@ -79,6 +83,7 @@ function screenTextChanged(text) {
   const lines = parseScreenText(text);
   words.update(lines);
   input.screenText(lines);
+  highlight.screenText(lines);
 }
 
 // ---- The program's output and its end ---------------------------------
@@ -110,6 +115,7 @@ const Module = {
   korvandaStats: stats,
   korvandaPresented: presented,
   korvandaScreenText: screenTextChanged,
+  korvandaFrameChanged: (rgba, boxes) => highlight.frameChanged(rgba, boxes),
   korvandaDescription: (text) => words.describe(text),
   korvandaClearConsole: () => {
     elements.output.textContent = '';
@@ -122,6 +128,7 @@ const Module = {
     stats.exitStatus = code;
     stats.state = 'ended';
     words.clear();
+    highlight.closed();
     // Status 1 is the farewell's: the quiz ended as it should.
     showEnd(code === 1 ? 'Thanks for playing KORVANDA.' : 'The quiz has stopped.');
   },
