@@ -16,7 +16,7 @@
 //
 // A control used with a mouse or a finger never takes the focus: what is
 // typed next still goes to the answer.
-import { ANY_KEY_LINES, MENU_ENTRIES, isEcho } from './korvanda-words.js';
+import { ANY_KEY_LINES, MENU_ENTRIES, echoedText, isEcho } from './korvanda-words.js';
 
 const LINE_CAP = 79;
 const ECHO_CELLS = 28;
@@ -136,6 +136,9 @@ export class Input {
       return;
     }
     this.keyFollowed = true;
+    // Shown at once: the screen's words need not change with the key (an
+    // echo scrolled along a run of the same letter looks the same).
+    if (!this.composing) this.showLine();
   }
 
   // The field's text differs from the program's line: the keys that make
@@ -170,7 +173,7 @@ export class Input {
     const now = this.waitingFor();
     if (now === 'line') {
       const echo = this.lines.find(isEcho);
-      const echoText = echo ? echo.text.trimEnd() : '';
+      const echoText = echo ? echoedText(echo).trimEnd() : '';
       const fresh = this.lastWaitingFor !== 'line';
       const shows = (this.line.length > ECHO_CELLS ? this.line.slice(-ECHO_CELLS) : this.line).trimEnd();
       // A new line begins with what is echoed (keys typed ahead of it); a
@@ -194,6 +197,11 @@ export class Input {
   // A tap on the map.
   tap(clientX, clientY, double) {
     const now = this.waitingFor();
+    // The second tap of a double tap whose first chose a menu entry is part
+    // of that choice: it neither magnifies the map nor presses again.
+    const firstChose = this.tapChose;
+    this.tapChose = false;
+    if (double && firstChose) return;
     if (double && now !== 'any key' && now !== 'menu') {
       if (this.layout.zoom === null) this.layout.magnify(clientX, clientY);
       else this.layout.fitWhole();
@@ -210,6 +218,7 @@ export class Input {
         const key = MENU_ENTRIES[line.text];
         if (key && x >= line.left - 8 && x <= line.right + 8 && y >= line.top - 8 && y <= line.bottom + 8) {
           this.sendKey(key);
+          this.tapChose = true;
           return;
         }
       }

@@ -232,9 +232,22 @@ export class Layout {
     // pixel, which cannot hold 640 device pixels at most ratios (213.33 CSS
     // px at 3), and a hair less than a whole factor drops a column.
     this.screen.style.transform = `translate(${x}px, ${y}px) scale(${zoom / ratio})`;
+    this.shownAt = { x, y, scale: zoom / ratio };
     this.stats.zoom = zoom;
     this.stats.fitted = this.zoom === null;
     this.view.classList.toggle('pannable', width > this.viewWidth + 0.5 || height > this.viewHeight + 0.5);
+    if (this.onPlaced) this.onPlaced();
+  }
+
+  // Shows the screen point (x, y) in the middle of the view at `zoom`
+  // device px per screen px (within the fitted and the largest).
+  lookAt(x, y, zoom) {
+    const next = Math.min(this.maxZoom(), Math.max(this.fitZoom, zoom));
+    const scale = next / (window.devicePixelRatio || 1);
+    this.zoom = next <= this.fitZoom ? null : next;
+    this.panX = this.viewWidth / 2 - x * scale;
+    this.panY = this.viewHeight / 2 - y * scale;
+    this.place();
   }
 
   // Zooms to `zoom` device px per screen px, keeping the screen point under

@@ -9,6 +9,7 @@
 // words, in English or French, are korvanda-texts.js's, which has chosen
 // the edition before the page is read; the program is told it with
 // --language=fr|en, and the FR | EN switch reloads the page in the other.
+import { Highlight } from './korvanda-highlight.js';
 import { Input } from './korvanda-input.js';
 import { Layout } from './korvanda-layout.js';
 import { Loader, failureText } from './korvanda-loading.js';
@@ -52,10 +53,13 @@ const input = new Input({
   touchDevice, layout, language,
 });
 
+const highlight = new Highlight({ view: elements.view, layout, bar: $('bar'), after: elements.hint, stats, texts });
+layout.onPlaced = () => highlight.place();
+
 $('zoom-in').addEventListener('click', () => layout.zoomIn());
 $('zoom-out').addEventListener('click', () => layout.zoomOut());
 $('zoom-fit').addEventListener('click', () => layout.fitWhole());
-for (const id of ['zoom-in', 'zoom-out', 'zoom-fit', 'hint']) input.keepTyping($(id));
+for (const id of ['zoom-in', 'zoom-out', 'zoom-fit', 'hint', 'show-me']) input.keepTyping($(id));
 // What the program writes is in English in either edition.
 if (language !== 'en') elements.output.lang = 'en';
 
@@ -109,6 +113,7 @@ function screenTextChanged(text) {
   const lines = parseScreenText(text);
   words.update(lines);
   input.screenText(lines);
+  highlight.screenText(lines);
 }
 
 // ---- The program's output and its end ---------------------------------
@@ -142,6 +147,7 @@ const Module = {
   korvandaStats: stats,
   korvandaPresented: presented,
   korvandaScreenText: screenTextChanged,
+  korvandaFrameChanged: (rgba, boxes) => highlight.frameChanged(rgba, boxes),
   korvandaDescription: (text) => words.describe(text),
   korvandaClearConsole: () => {
     elements.output.textContent = '';
@@ -154,6 +160,7 @@ const Module = {
     stats.exitStatus = code;
     stats.state = 'ended';
     words.clear();
+    highlight.closed();
     // Status 1 is the farewell's: the quiz ended as it should.
     showEnd(code === 1 ? texts.thanks : texts.stopped);
   },

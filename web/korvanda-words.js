@@ -26,7 +26,13 @@ export function parseScreenText(text) {
   });
 }
 
-export const isEcho = (line) => line.top === ECHO_TOP && line.left === ECHO_LEFT;
+const ECHO_CELL = 8;
+const ECHO_CELLS = 28;
+// The echo's words begin at its first character that is not a blank.
+export const isEcho = (line) => line.top === ECHO_TOP && line.left >= ECHO_LEFT &&
+  line.left < ECHO_LEFT + ECHO_CELLS * ECHO_CELL && (line.left - ECHO_LEFT) % ECHO_CELL === 0;
+// The echoed line with the blanks it begins with.
+export const echoedText = (line) => ' '.repeat((line.left - ECHO_LEFT) / ECHO_CELL) + line.text;
 const key = (line) => `${line.left} ${line.top} ${line.text}`;
 const readingOrder = (a, b) => a.top - b.top || a.left - b.left;
 

@@ -321,6 +321,19 @@ function viewSize(page) {
       scrolls: document.documentElement.scrollWidth > window.innerWidth ||
         document.documentElement.scrollHeight > window.innerHeight,
       fitted: window.Module.korvandaStats.fitted,
+      layout: window.Module.korvandaStats.layout,
+      // The window's room for the map, from what can be seen and what the
+      // page promises the rest: beside the map, a panel of 280 px or 22 %
+      // of the width and the zoom column (44 px and three gaps of 8); under
+      // it, 230 px of panel and, where the zoom keys are a row, 52 px more.
+      room: (() => {
+        const page = getComputedStyle(document.getElementById('page'));
+        const width = window.innerWidth - parseFloat(page.paddingLeft) - parseFloat(page.paddingRight);
+        const inner = height - parseFloat(page.paddingTop) - parseFloat(page.paddingBottom);
+        if (window.Module.korvandaStats.layout === 'beside') return [width - Math.max(280, width * 0.22) - 3 * 8 - 44, inner];
+        const row = document.getElementById('zoom').classList.contains('row') ? 44 + 8 : 0;
+        return [width, inner - 230 - row];
+      })(),
     };
   });
 }
@@ -336,16 +349,16 @@ const WINDOW_SIZES = [
 ];
 
 // The map fills its room beside or above the panel: at its fitted size it
-// takes the view's whole width or height (or, within a tenth, the whole
-// factor below that), and never less than one device pixel a screen pixel,
-// where a narrower view pans it instead.
+// takes the whole width or height the window leaves it (or, within a
+// tenth, the whole factor below that), and never less than one device
+// pixel a screen pixel, where a narrower view pans it instead.
 function assertFitsItsRoom(size, where) {
   assert.ok(size.factor >= 1 - 1e-3, `${where}: ${size.factor} device px a screen px`);
   if (size.factor <= 1 + 1e-3) return;
-  const fill = Math.max(size.css[0] / size.view[0], size.css[1] / size.view[1]);
+  const fill = Math.max(...[0, 1].filter((i) => size.room[i] > 0).map((i) => size.css[i] / size.room[i]));
   assert.ok(size.css[0] <= size.view[0] + 0.5 && size.css[1] <= size.view[1] + 0.5, `${where}: inside its view`);
   const whole = Math.abs(size.factor - Math.round(size.factor)) < 1e-3;
-  assert.ok(fill >= 0.995 || (whole && fill >= 1 / 1.1 - 1e-3), `${where}: fills ${fill} of its view at ${size.factor}`);
+  assert.ok(fill >= 0.995 || (whole && fill >= 1 / 1.1 - 1e-3), `${where}: fills ${fill} of its room ${size.room} at ${size.factor} (${size.layout})`);
 }
 
 test('the screen is the program\'s canvas filling its room, never below one device pixel a pixel', async () => {
@@ -1371,9 +1384,11 @@ test('the manifest offers a maskable icon; the page pads for the screen\'s safe 
 // ---- Damaged copies and digests ---------------------------------------------
 
 test('the page\'s own SHA-256 is the standard\'s', async () => {
-  // As a module whatever the Node.js: before 20.19 a .js file outside a
-  // "type": "module" package is read as CommonJS.
-  const source = readFileSync(join(webDir, 'korvanda-sha256.js'), 'utf8');
+  // The file the site serves, as a module whatever the Node.js: before
+  // 20.19 a .js file outside a "type": "module" package is read as CommonJS.
+  const response = await fetch(`${server.url}korvanda-sha256.js`);
+  assert.equal(response.status, 200);
+  const source = await response.text();
   const { sha256Hex } = await import(`data:text/javascript,${encodeURIComponent(source)}`);
   const { createHash, randomBytes } = await import('node:crypto');
   for (const length of [0, 1, 3, 55, 56, 63, 64, 65, 119, 120, 1000, 70000]) {

@@ -100,6 +100,9 @@ EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, const int* boxes, in
         screen.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
         screen.context.putImageData(screen.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
     }
+    // The page looks at what changed (where a highlight was drawn or went).
+    var changed = Module['korvandaFrameChanged'];
+    if (changed && count > 0) changed(screen.image.data, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count));
     var now = performance.now();
     stats.presentMs += now - stats.waitBegan;
     if (stats.firstFrameMs === null) stats.firstFrameMs = now;
