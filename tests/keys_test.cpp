@@ -202,6 +202,88 @@ TEST(BrowserKeys, MapOntoTheTable) {
     }
 }
 
+// A keydown's `key` that is one typed character arrives as UTF-8. In the
+// French edition it becomes the program's code for it (the code page's
+// letters, and the other hyphens and no-break spaces as a learner means
+// them); a character the code page lacks, or more than one, is no key. In
+// the English edition only printable ASCII is a key, as it always was.
+struct TypedCase {
+    std::string_view domKey;
+    BrowserKeyModifiers modifiers;
+    std::vector<int> french;
+    std::vector<int> english;
+};
+
+TEST(BrowserKeys, TypedCharactersInEachEdition) {
+    constexpr BrowserKeyModifiers none{};
+    constexpr BrowserKeyModifiers shift{.shift = true};
+    constexpr BrowserKeyModifiers ctrl{.ctrl = true};
+    constexpr BrowserKeyModifiers altGraph{.ctrl = true, .alt = true, .altGraph = true};
+    const TypedCase cases[] = {
+        {"a", none, {'a'}, {'a'}},
+        {"'", none, {'\''}, {'\''}},
+        {"-", none, {'-'}, {'-'}},
+        {" ", none, {' '}, {' '}},
+        {"\xC3\xA9", none, {0xE9}, {}},              // é
+        {"\xC3\xA8", none, {0xE8}, {}},              // è
+        {"\xC3\xAA", none, {0xEA}, {}},              // ê
+        {"\xC3\xA0", none, {0xE0}, {}},              // à
+        {"\xC3\xA7", none, {0xE7}, {}},              // ç
+        {"\xC3\xAF", none, {0xEF}, {}},              // ï
+        {"\xC3\xB4", none, {0xF4}, {}},              // ô
+        {"\xC3\xBB", none, {0xFB}, {}},              // û
+        {"\xC3\x89", shift, {0xC9}, {}},             // É
+        {"\xC3\x80", shift, {0xC0}, {}},             // À
+        {"\xC5\x93", none, {0x9C}, {}},              // œ
+        {"\xC5\x92", shift, {0x8C}, {}},             // Œ
+        {"\xE2\x80\x99", none, {0x92}, {}},          // ’ (a phone's apostrophe)
+        {"\xE2\x80\x98", none, {0x91}, {}},          // ‘
+        {"\xC2\xAB", none, {0xAB}, {}},              // «: in the code page, not in a line
+        {"\xE2\x82\xAC", none, {0x80}, {}},          // €
+        {"\xC2\xA0", none, {' '}, {}},               // no-break space
+        {"\xE2\x80\xAF", none, {' '}, {}},           // narrow no-break space
+        {"\xE2\x80\x90", none, {'-'}, {}},           // hyphen
+        {"\xE2\x80\x91", none, {'-'}, {}},           // non-breaking hyphen
+        {"\xE2\x88\x92", none, {'-'}, {}},           // minus sign
+        {"\xC3\xA9", altGraph, {0xE9}, {}},          // é from AltGr
+        {"\xC3\xA9", ctrl, {}, {}},                  // Ctrl+é: the browser's
+        // No key: outside the code page, or more than one character, or
+        // not UTF-8 at all.
+        {"\xC4\x93", none, {}, {}},                  // ē
+        {"\xCE\xA9", none, {}, {}},                  // Ω
+        {"\xE2\x80\x94\xE2\x80\x94", none, {}, {}},  // ——
+        {"\xF0\x9F\x98\x80", none, {}, {}},          // an emoji
+        {"e\xCC\x81", none, {}, {}},                 // e and a combining acute: two characters
+        {"\xC3\xA9\xC3\xA9", none, {}, {}},          // éé
+        {"\xE9", none, {}, {}},                       // a Latin-1 byte, not UTF-8
+        {"\xC3", none, {}, {}},                       // cut short
+        {"\xC1\xA9", none, {}, {}},                  // overlong 'i'
+        {"\x7F", none, {}, {}},                       // DEL
+        {"Dead", none, {}, {}},
+        {"Unidentified", none, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const BrowserCharacters characters : {BrowserCharacters::CodePage, BrowserCharacters::Ascii}) {
+            const std::vector<int>& expected = characters == BrowserCharacters::CodePage ? c.french : c.english;
+            RecordingSink sink;
+            EXPECT_EQ(pushBrowserKey(sink, c.domKey, c.modifiers, characters), !expected.empty())
+                << c.domKey << (characters == BrowserCharacters::CodePage ? " (French)" : " (English)");
+            EXPECT_EQ(sink.codes, expected) << c.domKey;
+        }
+    }
+}
+
+TEST(BrowserKeys, TableKeysAreTheSameInEitherEdition) {
+    for (const KeyEntry& entry : keyTable()) {
+        RecordingSink ascii;
+        RecordingSink codePage;
+        EXPECT_EQ(pushBrowserKey(ascii, entry.domName, {}, BrowserCharacters::Ascii),
+                  pushBrowserKey(codePage, entry.domName, {}, BrowserCharacters::CodePage))
+            << entry.domName;
+        EXPECT_EQ(ascii.codes, codePage.codes) << entry.domName;
+    }
+}
+
 TEST(BrowserKeys, EveryTableKeyButTheBrowsersOwnReachesTheProgram) {
     for (const KeyEntry& entry : keyTable()) {
         RecordingSink sink;

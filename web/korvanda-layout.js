@@ -7,6 +7,10 @@
 // are in the panel). The map can be magnified by pinching, dragging, the +,
 // - and Fit buttons and a double tap, and the panel of words sits beside the
 // map or under it, in the visual viewport (what a phone's keyboard leaves).
+// The FR | EN switch stands at the panel's top, by the heading, or, where
+// the zoom buttons make a row under the map, at the left of that row, so it
+// takes none of the room under it; where room is tight it gives way to the
+// question and the answer, as the heading does.
 
 const PANEL_BESIDE_MIN = 280;   // CSS px of panel beside the map
 const PANEL_BELOW_MIN = 230;    // CSS px under the map: question, answer and keys
@@ -17,8 +21,8 @@ const TAP_SLOP = 10;            // CSS px a tap may move
 const DOUBLE_TAP_MS = 350;
 
 export class Layout {
-  constructor({ page, view, screen, panel, zoomKeys, stats, onTap }) {
-    Object.assign(this, { page, view, screen, panel, zoomKeys, stats, onTap });
+  constructor({ page, view, screen, panel, zoomKeys, masthead, languageKeys, stats, onTap }) {
+    Object.assign(this, { page, view, screen, panel, zoomKeys, masthead, languageKeys, stats, onTap });
     this.fitZoom = 1;
     this.zoom = null;      // device px per screen px; null while fitted
     this.panX = 0;         // the canvas's offset in the view, CSS px
@@ -88,6 +92,7 @@ export class Layout {
       Object.assign(panel, { left: `${inner.left}px`, top: `${inner.top}px`, width: `${inner.width}px`,
         height: `${inner.height}px` });
       this.stats.layout = 'panel';
+      this.placeLanguageKeys(null);
       return;
     }
     this.view.hidden = false;
@@ -104,8 +109,12 @@ export class Layout {
       return fit < whole * 1.1 ? whole : fit;
     };
     // Beside, on a screen wider than tall with room for a panel; else below.
-    // Beside the map, the zoom buttons stand in a column of their own.
-    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.22) - 3 * GAP - KEY;
+    // Beside the map, the zoom buttons stand in a column of their own, a
+    // key wide; a label wider than a key and a gap (another edition's
+    // words) widens the column by the difference.
+    const widest = Math.max(0, ...[...this.zoomKeys.children].map((key) => key.offsetWidth));
+    const extra = Math.max(0, widest - KEY - GAP);
+    const besideWidth = inner.width - Math.max(PANEL_BESIDE_MIN, inner.width * 0.22) - 3 * GAP - KEY - extra;
     const beside = inner.width > inner.height * 1.15 && besideWidth * ratio >= 640;
     let viewWidth;
     let viewHeight;
@@ -127,7 +136,7 @@ export class Layout {
       viewHeight = Math.min(viewHeight, Math.ceil(480 * factor / ratio));
       // No margin at the map's right for the zoom buttons: their row
       // under it takes from the map, not from the question and answer.
-      if ((viewWidth - 640 * factor / ratio) / 2 < KEY + GAP) {
+      if ((viewWidth - 640 * factor / ratio) / 2 < KEY + GAP + extra) {
         viewHeight = Math.min(viewHeight, Math.max(120, inner.height - below - KEY - GAP));
       }
     }
@@ -147,16 +156,16 @@ export class Layout {
     // The zoom buttons: a column right of the map beside it, or in the
     // margin the map leaves at its right under it; else a row under the map.
     const margin = (viewWidth - 640 * this.fitZoom / ratio) / 2;
-    const zoomRow = !beside && margin < KEY + GAP;
+    const zoomRow = !beside && margin < KEY + GAP + extra;
     this.zoomKeys.classList.toggle('row', zoomRow);
-    let zoomLeft = left + viewWidth - KEY - GAP;
+    let zoomLeft = left + viewWidth - KEY - GAP - extra;
     let zoomTop = top + GAP;
     let panelLeft = inner.left;
     let panelTop = top + viewHeight + 4;
     if (beside) {
       zoomLeft = left + viewWidth + GAP;
       zoomTop = top;
-      panelLeft = zoomLeft + KEY + 2 * GAP;
+      panelLeft = zoomLeft + KEY + 2 * GAP + extra;
     } else if (zoomRow) {
       // As wide as its buttons are, which their labels may make wider than keys.
       const rowWidth = Math.max(3 * KEY + 2 * GAP, this.zoomKeys.offsetWidth);
@@ -172,12 +181,29 @@ export class Layout {
       Object.assign(panel, { left: `${panelLeft}px`, top: `${panelTop}px`, width: `${inner.width}px`,
         height: `${inner.top + inner.height - panelTop}px` });
     }
+    this.placeLanguageKeys(zoomRow ? { left: inner.left, top: zoomTop, room: zoomLeft - inner.left - GAP } : null);
     this.page.classList.toggle('beside', beside);
+    // Where room is tight (a phone's keyboard up), the heading, and the
+    // switch unless it stands in the zoom row, give theirs to the question.
     this.page.classList.toggle('tight', (beside ? inner.height : inner.top + inner.height - panelTop) < 330);
     this.viewWidth = viewWidth;
     this.viewHeight = viewHeight;
     if (this.zoom !== null && this.zoom <= this.fitZoom) this.zoom = null;
     this.place();
+  }
+
+  // The switch in the zoom row's line at `row` (its place, and the room left
+  // of the zoom buttons), when it fits there; else by the heading.
+  placeLanguageKeys(row) {
+    const keys = this.languageKeys;
+    if (!keys) return;
+    // Its width as last seen: by a hidden heading it has none.
+    if (keys.offsetWidth > 0) this.languageKeysWidth = keys.offsetWidth;
+    const inRow = row !== null && (this.languageKeysWidth || 0) <= row.room;
+    const home = inRow ? this.page : this.masthead;
+    if (keys.parentElement !== home) home.prepend(keys);
+    keys.classList.toggle('row', inRow);
+    Object.assign(keys.style, inRow ? { left: `${row.left}px`, top: `${row.top}px` } : { left: '', top: '' });
   }
 
   currentZoom() {
@@ -206,9 +232,22 @@ export class Layout {
     // pixel, which cannot hold 640 device pixels at most ratios (213.33 CSS
     // px at 3), and a hair less than a whole factor drops a column.
     this.screen.style.transform = `translate(${x}px, ${y}px) scale(${zoom / ratio})`;
+    this.shownAt = { x, y, scale: zoom / ratio };
     this.stats.zoom = zoom;
     this.stats.fitted = this.zoom === null;
     this.view.classList.toggle('pannable', width > this.viewWidth + 0.5 || height > this.viewHeight + 0.5);
+    if (this.onPlaced) this.onPlaced();
+  }
+
+  // Shows the screen point (x, y) in the middle of the view at `zoom`
+  // device px per screen px (within the fitted and the largest).
+  lookAt(x, y, zoom) {
+    const next = Math.min(this.maxZoom(), Math.max(this.fitZoom, zoom));
+    const scale = next / (window.devicePixelRatio || 1);
+    this.zoom = next <= this.fitZoom ? null : next;
+    this.panX = this.viewWidth / 2 - x * scale;
+    this.panY = this.viewHeight / 2 - y * scale;
+    this.place();
   }
 
   // Zooms to `zoom` device px per screen px, keeping the screen point under

@@ -5,32 +5,12 @@
 // both are here. Failures are said in words a learner can act on.
 import { digestHex } from './korvanda-sha256.js';
 
-const AGAIN = ' Copy the whole folder again, or tell whoever looks after the quiz.';
 const SLOW_MS = 5000;
 
-export function failureText(kind, file) {
-  switch (kind) {
-    case 'webassembly':
-      return 'This browser cannot run the quiz: it has no WebAssembly, or WebAssembly is switched ' +
-        'off. Try an up-to-date Firefox, Chrome, Edge or Safari.';
-    case 'missing':
-      return `The quiz cannot start: the file ${file} is missing from the quiz's folder.${AGAIN}`;
-    case 'damaged':
-      return `The quiz cannot start: the file ${file} is damaged (it is not the file this ` +
-        `page was made with).${AGAIN}`;
-    case 'damaged-offline':
-      return `The quiz cannot start: the copy of the file ${file} kept on this device is damaged, and ` +
-        'a good copy cannot be fetched: there is no network connection. Connect to the network, ' +
-        'then press Retry.';
-    case 'unreachable':
-      return `The quiz cannot start: the file ${file} could not be fetched. Check the ` +
-        'network connection, then press Retry.';
-    case 'dropped':
-      return `The connection was lost part way through the file ${file}. Check the network ` +
-        'connection, then press Retry.';
-    default:
-      return 'The quiz stopped because of an error inside it. Press Start again to play on.';
-  }
+// A failure in words, from the page's texts (korvanda-texts.js).
+export function failureText(texts, kind, file) {
+  const say = texts.failures[kind] || texts.failures.internal;
+  return say(file);
 }
 
 const RETRYABLE = ['unreachable', 'dropped', 'damaged-offline'];
@@ -44,8 +24,9 @@ class Problem extends Error {
 }
 
 export class Loader {
-  constructor({ build, stats, elements, onFailure, onRetry }) {
+  constructor({ build, stats, elements, texts, onFailure, onRetry }) {
     this.onRetry = onRetry;
+    this.texts = texts;
     this.build = build;
     this.stats = stats;
     this.status = elements.status;
@@ -85,7 +66,7 @@ export class Loader {
   again() {
     this.retry.hidden = true;
     this.status.className = '';
-    this.status.textContent = 'Loading…';
+    this.status.textContent = this.texts.loading;
     this.stats.failure = null;
     this.stats.state = 'loading';
     if (this.scriptAdded) {
@@ -104,7 +85,7 @@ export class Loader {
     this.stats.failure = { kind, file };
     this.stats.state = 'failed';
     this.progress.hidden = true;
-    this.status.textContent = failureText(kind, file);
+    this.status.textContent = failureText(this.texts, kind, file);
     this.status.className = 'failure';
     this.retry.hidden = !RETRYABLE.includes(kind);
     this.onFailure(kind);
@@ -119,8 +100,7 @@ export class Loader {
     this.progress.value = percent;
     this.stats.loadedPercent = percent;
     if (!this.slow) {
-      this.status.textContent = `Loading the quiz: ${percent} % (${Math.round(got / 1024)} of ` +
-        `${Math.round(total / 1024)} KB)`;
+      this.status.textContent = this.texts.progress(percent, Math.round(got / 1024), Math.round(total / 1024));
     }
   }
 
@@ -134,8 +114,7 @@ export class Loader {
       if (Date.now() - this.lastByteMs >= SLOW_MS) {
         this.slow = true;
         this.stats.slow = true;
-        this.status.textContent = `The network seems slow: nothing has arrived for ${SLOW_MS / 1000} seconds ` +
-          `(${this.progress.value} % loaded). The quiz starts as soon as its files are here.`;
+        this.status.textContent = this.texts.slow(SLOW_MS / 1000, this.progress.value);
       }
       setTimeout(check, 1000);
     };
@@ -234,7 +213,7 @@ export class Loader {
         this.fail(new Problem('damaged', 'korvanda.js'));
       }
     });
-    this.status.textContent = 'Starting the quiz…';
+    this.status.textContent = this.texts.starting;
     this.progress.value = 100;
     this.scriptAdded = true;
     const script = document.createElement('script');

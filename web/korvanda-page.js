@@ -5,12 +5,20 @@
 // buttons and the text field into the program's keys; the words
 // (korvanda-words.js) show what the screen says at a reading size and tell
 // screen readers what changes; offline (korvanda-offline.js) keeps the page
-// playable without a network and brings new builds in whole.
+// playable without a network and brings new builds in whole. The page's own
+// words, in English or French, are korvanda-texts.js's, which has chosen
+// the edition before the page is read; the program is told it with
+// --language=fr|en, and the FR | EN switch reloads the page in the other.
+import { Highlight } from './korvanda-highlight.js';
 import { Input } from './korvanda-input.js';
 import { Layout } from './korvanda-layout.js';
 import { Loader, failureText } from './korvanda-loading.js';
 import { registerWorker } from './korvanda-offline.js';
 import { Words, parseScreenText } from './korvanda-words.js';
+
+const { applyTexts, NAMES, rememberLanguage } = window.korvandaTexts;
+const { language, texts } = window.korvandaTexts;
+applyTexts(document, texts);
 
 const $ = (id) => document.getElementById(id);
 const elements = {
@@ -34,20 +42,46 @@ document.documentElement.classList.toggle('touch', touchDevice);
 
 const layout = new Layout({
   page: elements.page, view: elements.view, screen: elements.screen, panel: elements.panel,
-  zoomKeys: $('zoom'), stats,
+  zoomKeys: $('zoom'), masthead: $('masthead'), languageKeys: $('languages'), stats,
   onTap: (x, y, double) => input.tap(x, y, double),
 });
 const words = new Words({
-  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, stats,
+  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, stats, texts,
 });
 const input = new Input({
   view: elements.view, answer: elements.answer, entry: elements.entry, menuKeys: elements.menuKeys, stats,
-  touchDevice, layout,
+  touchDevice, layout, language,
 });
+
+const highlight = new Highlight({ view: elements.view, layout, bar: $('bar'), after: elements.hint, stats, texts });
+layout.onPlaced = () => highlight.place();
 
 $('zoom-in').addEventListener('click', () => layout.zoomIn());
 $('zoom-out').addEventListener('click', () => layout.zoomOut());
 $('zoom-fit').addEventListener('click', () => layout.fitWhole());
+for (const id of ['zoom-in', 'zoom-out', 'zoom-fit', 'hint', 'show-me']) input.keepTyping($(id));
+// What the program writes is in English in either edition.
+if (language !== 'en') elements.output.lang = 'en';
+
+// FR | EN: the page's own edition is pressed; the other restarts the quiz
+// in it, by reloading with ?lang= (the rest of the address kept), and is
+// remembered on this device.
+for (const button of document.querySelectorAll('#languages button[data-language]')) {
+  const edition = button.getAttribute('data-language');
+  const name = NAMES[edition];
+  button.textContent = name.code;
+  button.lang = name.lang;
+  button.setAttribute('aria-label', name.name);
+  button.setAttribute('aria-pressed', String(edition === language));
+  input.keepTyping(button);
+  button.addEventListener('click', () => {
+    rememberLanguage(edition);
+    if (edition === language) return;
+    const address = new URL(window.location.href);
+    address.searchParams.set('lang', edition);
+    window.location.replace(address.href);
+  });
+}
 
 input.onWaitingChange = (now, before) => {
   elements.menuKeys.hidden = now !== 'menu';
@@ -79,6 +113,7 @@ function screenTextChanged(text) {
   const lines = parseScreenText(text);
   words.update(lines);
   input.screenText(lines);
+  highlight.screenText(lines);
 }
 
 // ---- The program's output and its end ---------------------------------
@@ -105,11 +140,14 @@ const seed = new URLSearchParams(window.location.search).get('seed');
 
 const Module = {
   canvas: elements.screen,
+  // The edition the program speaks.
+  arguments: [`--language=${language}`],
   // Fixes the calendar time the program starts at (name mode's picks).
   korvandaSeed: seed !== null && /^\d+$/.test(seed) ? Number(seed) : undefined,
   korvandaStats: stats,
   korvandaPresented: presented,
   korvandaScreenText: screenTextChanged,
+  korvandaFrameChanged: (rgba, boxes) => highlight.frameChanged(rgba, boxes),
   korvandaDescription: (text) => words.describe(text),
   korvandaClearConsole: () => {
     elements.output.textContent = '';
@@ -122,8 +160,9 @@ const Module = {
     stats.exitStatus = code;
     stats.state = 'ended';
     words.clear();
+    highlight.closed();
     // Status 1 is the farewell's: the quiz ended as it should.
-    showEnd(code === 1 ? 'Thanks for playing KORVANDA.' : 'The quiz has stopped.');
+    showEnd(code === 1 ? texts.thanks : texts.stopped);
   },
   onAbort: (reason) => {
     console.error(reason);
@@ -133,13 +172,13 @@ const Module = {
       return;
     }
     stats.state = 'ended';
-    showEnd(failureText('internal'));
+    showEnd(failureText(texts, 'internal'));
   },
 };
 window.Module = Module;
 
 const loader = new Loader({
-  build: window.korvandaBuild, stats, elements,
+  build: window.korvandaBuild, stats, elements, texts,
   onFailure: () => {
     elements.playing.hidden = true;
     layout.showPanelOnly(true);

@@ -11,8 +11,11 @@
 // Where the typed line's echo starts on the screen.
 export const ECHO_LEFT = 248;
 export const ECHO_TOP = 368;
-export const ANY_KEY_LINES = ['Press any key to continue.', 'PRESS A KEY TO RETURN TO MAP'];
-export const MENU_ENTRIES = { '(1) FIND A WATERWAY': '1', '(2) NAME THE WATERWAY': '2' };
+// The screens' lines the page acts on, as each edition's program draws them.
+export const ANY_KEY_LINES = ['Press any key to continue.', 'PRESS A KEY TO RETURN TO MAP',
+  'Appuyez sur une touche pour continuer.', 'APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE'];
+export const MENU_ENTRIES = { '(1) FIND A WATERWAY': '1', '(2) NAME THE WATERWAY': '2',
+  '(1) TROUVER UNE ÉTENDUE D\'EAU': '1', '(2) NOMMER L\'ÉTENDUE D\'EAU': '2' };
 const LIST_LINES = 12;  // more lines than this: the list of names
 
 export function parseScreenText(text) {
@@ -23,20 +26,27 @@ export function parseScreenText(text) {
   });
 }
 
-export const isEcho = (line) => line.top === ECHO_TOP && line.left === ECHO_LEFT;
+const ECHO_CELL = 8;
+const ECHO_CELLS = 28;
+// The echo's words begin at its first character that is not a blank.
+export const isEcho = (line) => line.top === ECHO_TOP && line.left >= ECHO_LEFT &&
+  line.left < ECHO_LEFT + ECHO_CELLS * ECHO_CELL && (line.left - ECHO_LEFT) % ECHO_CELL === 0;
+// The echoed line with the blanks it begins with.
+export const echoedText = (line) => ' '.repeat((line.left - ECHO_LEFT) / ECHO_CELL) + line.text;
 const key = (line) => `${line.left} ${line.top} ${line.text}`;
 const readingOrder = (a, b) => a.top - b.top || a.left - b.left;
 
 function kindOf(line) {
   if (ANY_KEY_LINES.includes(line.text)) return 'prompt';
-  if (/^SCORE = /.test(line.text)) return 'score';
-  if (/^(CORRECT|WRONG)/.test(line.text)) return 'verdict';
+  if (/^(SCORE|POINTAGE) = /.test(line.text)) return 'score';
+  if (/^(CORRECT|WRONG|BONNE RÉPONSE|FAUX)/.test(line.text)) return 'verdict';
   return 'line';
 }
 
 export class Words {
-  constructor({ words, said, hintButton, hintText, stats }) {
-    Object.assign(this, { words, said, hintButton, hintText, stats });
+  // `texts` are the page's words in its edition (korvanda-texts.js).
+  constructor({ words, said, hintButton, hintText, stats, texts }) {
+    Object.assign(this, { words, said, hintButton, hintText, stats, texts });
     this.seen = new Set();      // the lines of the last report
     this.shownKey = null;
     this.saying = [];           // the lines the live region holds
@@ -74,13 +84,19 @@ export class Words {
     if (description === this.description) return;
     this.description = description;
     this.describedNew = description !== '';
-    this.hintText.textContent = description ? `The highlighted waterway: ${description}.` : '';
+    this.hintText.textContent = description ? this.describing() : '';
     this.hintButton.hidden = !description;
     if (!description) {
       this.hintText.hidden = true;
       this.hintButton.setAttribute('aria-expanded', 'false');
     }
     this.queueFlush();
+  }
+
+  // "The highlighted waterway: <description>." in the page's edition, which
+  // the program describes it in.
+  describing() {
+    return `${this.texts.highlighted}${this.description}.`;
   }
 
   show(words) {
@@ -130,12 +146,12 @@ export class Words {
     if (fresh.length > LIST_LINES) {
       // The list is read from the panel; the region says what it is.
       const prompt = fresh.filter((line) => ANY_KEY_LINES.includes(line.text));
-      parts = [`The list of the ${fresh.length - prompt.length} waterways, in the panel.`, ...prompt.map((l) => l.text)];
+      parts = [this.texts.listSaid(fresh.length - prompt.length), ...prompt.map((l) => l.text)];
     } else {
       parts = [...fresh].sort(readingOrder).map((line) => line.text);
     }
     if (this.describedNew) {
-      parts.push(`The highlighted waterway: ${this.description}.`);
+      parts.push(this.describing());
       this.describedNew = false;
     }
     const message = document.createElement('p');

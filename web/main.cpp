@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
     Language language = Language::English;
     for (int i = 1; i < argc; ++i)
         if (const auto asked = languageOption(argv[i])) language = *asked;
-    installDisplayBackend(makeBrowserDisplayBackend());
+    // The French line holds accented letters and ’: the page's keys bring
+    // them; the English line holds only ASCII, and other keys stay the browser's.
+    installDisplayBackend(makeBrowserDisplayBackend(language == Language::French ? BrowserCharacters::CodePage
+                                                                                 : BrowserCharacters::Ascii));
     setProcessEndHandler([](int status) {
         // As on the desktop, the screen goes away first; that also hands the
         // keyboard back to the page.

@@ -36,6 +36,7 @@ export KORVANDA_REPLAY=$native_build/tools/korvanda-replay
 export KORVANDA_DATA=$root/data
 echo "== browser edition: end-to-end test in headless chromium"
 node --test korvanda.test.mjs
+node --test flow.test.mjs
 
 echo "== browser edition: figures"
 KORVANDA_TURN_BENCH=$bench_binary node measure.mjs

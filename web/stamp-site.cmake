@@ -4,7 +4,7 @@
 # front, so that every new build is a new worker with a cache of its own.
 #   cmake -DSITE=<site dir> -DWORKER=<web/sw.js> -P stamp-site.cmake
 set(files index.html korvanda-page.js korvanda-loading.js korvanda-layout.js korvanda-input.js korvanda-words.js
-          korvanda-offline.js korvanda-sha256.js korvanda.css korvanda.js korvanda.wasm korvanda.data
+          korvanda-offline.js korvanda-sha256.js korvanda-highlight.js korvanda-texts.js korvanda.css korvanda.js korvanda.wasm korvanda.data
           korvanda.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
 set(entries "")
 set(all "")

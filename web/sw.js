@@ -9,6 +9,9 @@
 // take over (the page then reloads), so no page mixes two builds' files.
 'use strict';
 
+// The page's words in both editions (self.korvandaTexts).
+importScripts('korvanda-texts.js');
+
 const build = self.korvandaBuild;
 const CACHE = `korvanda-${build.version}`;
 const FILES = Object.keys(build.files);
@@ -77,11 +80,14 @@ function nameOf(request) {
   return path.slice(scope.length) || 'index.html';
 }
 
+// Said in the edition the address asks for, else in the browser's language
+// (the choice remembered on the device is the page's, out of a worker's reach).
 function damaged(request, name) {
   if (request.mode === 'navigate') {
-    return new Response('<!doctype html><meta charset="utf-8"><title>KORVANDA</title>' +
-      '<p>The copy of KORVANDA kept on this device is damaged, and a good copy cannot be fetched: there is ' +
-      'no network connection. Connect to the network, then reload the page.</p>',
+    const { TEXTS, chooseLanguage } = self.korvandaTexts;
+    const texts = TEXTS[chooseLanguage({ search: new URL(request.url).search, languages: self.navigator.languages })];
+    return new Response(`<!doctype html><html lang="${texts.htmlLang}"><meta charset="utf-8">` +
+      `<title>${texts.title}</title><p>${texts.workerDamaged}</p>`,
     { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8', 'X-Korvanda-Damaged': name } });
   }
   return new Response('', { status: 503, headers: { 'X-Korvanda-Damaged': name } });

@@ -17,11 +17,16 @@
 // Everything on the pages comes from the program's own code:
 // drawMapPicture, drawWaterway and outtextxy.
 //
-//   korvanda-atlas PAGE-PREFIX MAP.png LEGEND.tsv
+//   korvanda-atlas [--language=en|fr] PAGE-PREFIX MAP.png LEGEND.tsv
 // writes PAGE-PREFIX-1.png .. PAGE-PREFIX-12.png and the plain map picture
 // at full size; runs where can.bgi and LITT.CHR are found (see
 // findDataFile). LEGEND.tsv, from the map builder's raster stage, gives each
-// province's code, name, colour index and a pixel inside it.
+// province's code, name, colour index and a pixel inside it. The edition is
+// English unless the option asks for French, whatever the locale: the pages
+// are documents built the same everywhere. The French edition has the same
+// cells in the same order, so a number means the same waterway in both.
+// A caption that would leave its room (a cell, a column, the page's
+// margin) fails the run.
 
 #include <algorithm>
 #include <array>
@@ -30,19 +35,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "atlas/atlas_words.h"
 #include "common/indexed_png.h"
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
+#include "map/waterway_french_names.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
 #include "platform/graphics_access.h"
+#include "platform/text_encoding.h"
+#include "shell/language_choice.h"
 
 namespace {
 
@@ -115,11 +126,13 @@ std::uint8_t blockColour(const Framebuffer& f, int x, int y, int w, int h) {
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
-// Draws `s` with the platform's font on a black screen and copies its pixels
-// onto the sheet in `colour`; `x` is the text's left edge, or its centre when
-// `centred`. Returns the text's width on the page.
+// Draws `s` (the program's text) with the platform's font on a black screen
+// and copies its pixels onto the sheet in `colour`; `x` is the text's left
+// edge, or its centre when `centred`. The text must end by `right` on the
+// page (the page's right margin unless its room ends sooner). Returns the
+// text's width on the page.
 int text(Sheet& sheet, int x, int top, const std::string& s, int font, int size, bool centred = false,
-         std::uint8_t colour = kBlack) {
+         int right = kPageWidth - kMargin, std::uint8_t colour = kBlack) {
     clearviewport();
     settextstyle(font, HORIZ_DIR, size);
     setcolor(kWhite);
@@ -127,11 +140,16 @@ int text(Sheet& sheet, int x, int top, const std::string& s, int font, int size,
     // Stroked letters reach a little past the text height (descenders).
     const int w = textwidth(s) + 2, h = textheight(s) * 3 / 2;
     if (w > kScreenWidth) {
-        std::cerr << "atlas: \"" << s << "\" is wider than the screen it is drawn on\n";
+        std::cerr << "atlas: \"" << utf8FromProgramText(s) << "\" is wider than the screen it is drawn on\n";
         std::exit(1);
     }
     const Framebuffer& f = screenPixels();
     const int left = centred ? x - w / 2 : x;
+    if (left + textwidth(s) > right) {
+        std::cerr << "atlas: \"" << utf8FromProgramText(s) << "\" at size " << size << " runs " << left + textwidth(s) - right
+                  << " pixels past its room\n";
+        std::exit(1);
+    }
     for (int y = 0; y < h && y < kScreenHeight; ++y)
         for (int xx = 0; xx < w && xx < kScreenWidth; ++xx)
             if (f[static_cast<std::size_t>(y * kScreenWidth + xx)] == kWhite) sheet.set(left + xx, top + y, colour);
@@ -143,17 +161,55 @@ int textWidth(const std::string& s, int font, int size) {
     return textwidth(s);
 }
 
-// The stroked font's largest size, up to `largest`, that fits `s` in `width`.
+// The first and last rows `s` inks when text() draws it.
+std::pair<int, int> inkRows(const std::string& s, int font, int size) {
+    clearviewport();
+    settextstyle(font, HORIZ_DIR, size);
+    setcolor(kWhite);
+    outtextxy(0, 0, s);
+    const Framebuffer& f = screenPixels();
+    int first = -1, last = -1;
+    for (int y = 0; y < std::min(textheight(s) * 3 / 2, kScreenHeight); ++y)
+        for (int x = 0; x < std::min(textwidth(s) + 2, kScreenWidth); ++x)
+            if (f[static_cast<std::size_t>(y * kScreenWidth + x)] == kWhite) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {std::max(first, 0), std::max(last, 0)};
+}
+
+// The stroked font's largest size, up to `largest`, that fits `s` in `width`;
+// below kSmallestSize a caption is too small to read on paper, and the run
+// fails.
+constexpr int kSmallestSize = 5;
 int sizeToFit(const std::string& s, int width, int largest) {
     width = std::min(width, kScreenWidth - 4);  // text is drawn on the screen first
     int size = largest;
-    while (size > 1 && textWidth(s, SMALL_FONT, size) > width) --size;
+    while (size > kSmallestSize && textWidth(s, SMALL_FONT, size) > width) --size;
+    if (textWidth(s, SMALL_FONT, size) > width) {
+        std::cerr << "atlas: \"" << utf8FromProgramText(s) << "\" does not fit in " << width << " pixels at size "
+                  << kSmallestSize << "\n";
+        std::exit(1);
+    }
     return size;
 }
 
+// The edition the pages speak: its words, and its province names.
+struct Edition {
+    Language language = Language::English;
+    const AtlasWords& words = language == Language::French ? kFrenchAtlasWords : kEnglishAtlasWords;
+    // One of the edition's words in the program's code page, as the fonts
+    // draw it.
+    static std::string say(std::string_view utf8) { return programTextFromUtf8(utf8); }
+};
+
 // The name as maps print it: the spelling maps use where the catalogue's
-// differs, each word capitalised but "of", "the" and "de".
-std::string printedName(int index) {
+// differs, each word capitalised but "of", "the" and "de"; the French
+// edition's names as the French table gives them.
+std::string printedName(const Edition& edition, int index) {
+    if (edition.language == Language::French)
+        return Edition::say(frenchWaterwayNamesPrinted[static_cast<std::size_t>(index)].printed);
     std::string_view name = waterwayNames[static_cast<std::size_t>(index)];
     for (const WaterwaySpelling& s : waterwaySpellings)
         if (s.catalogue == name) name = s.spelling;
@@ -169,10 +225,13 @@ std::string printedName(int index) {
 }
 
 // What to type for a waterway: the catalogue's name, and the printed
-// spelling where the quiz takes that too.
-std::string answerText(int index) {
+// spelling where the quiz takes that too; in French, the French screens'
+// name, already in the code page.
+std::string answerText(const Edition& edition, int index) {
+    const std::string type = Edition::say(edition.words.type);
+    if (edition.language == Language::French) return type + std::string(frenchWaterwayNames[static_cast<std::size_t>(index)]);
     const std::string_view name = waterwayNames[static_cast<std::size_t>(index)];
-    std::string out = "type: " + std::string(name);
+    std::string out = type + std::string(name);
     for (const WaterwaySpelling& s : waterwaySpellings)
         if (s.catalogue == name) out += " (or " + std::string(s.spelling) + ")";
     return out;
@@ -322,8 +381,8 @@ void drawLocator(Sheet& sheet, int lx, int ly, const Framebuffer& shot, const Vi
 }
 
 // One waterway's cell; returns its highlight's lowest grey contrast.
-double drawCell(Sheet& sheet, int index, int cellLeft, int cellTop, const Framebuffer& picture, const Framebuffer& shot,
-                const Palette& palette) {
+double drawCell(Sheet& sheet, const Edition& edition, int index, int cellLeft, int cellTop, const Framebuffer& picture,
+                const Framebuffer& shot, const Palette& palette) {
     const Highlight h = highlightOf(index, picture, shot);
     const View v = viewFor(h.minX, h.minY, h.maxX, h.maxY);
     const int left = cellLeft + (kCellWidth - v.pageWidth()) / 2, top = cellTop + 8 + (kViewHeight - v.pageHeight()) / 2;
@@ -335,17 +394,19 @@ double drawCell(Sheet& sheet, int index, int cellLeft, int cellTop, const Frameb
     const int lx = cellLeft + (kCellWidth - kViewWidth) / 2;
     drawLocator(sheet, lx, below, shot, v.zoom ? &v : nullptr);
     const int nx = lx + kLocatorWidth + 16, room = cellLeft + kCellWidth - nx - 4;
-    const std::string name = std::to_string(index + 1) + ". " + printedName(index);
-    text(sheet, nx, below, name, SMALL_FONT, sizeToFit(name, room, 9));
-    const std::string answer = answerText(index);
-    text(sheet, nx, below + 44, answer, SMALL_FONT, sizeToFit(answer, room, 7));
+    const std::string name = std::to_string(index + 1) + ". " + printedName(edition, index);
+    text(sheet, nx, below, name, SMALL_FONT, sizeToFit(name, room, 9), false, cellLeft + kCellWidth);
+    const std::string answer = answerText(edition, index);
+    text(sheet, nx, below + 44, answer, SMALL_FONT, sizeToFit(answer, room, 7), false, cellLeft + kCellWidth);
     return lowest;
 }
 
-void pageHeader(Sheet& sheet, int page, int pages, const std::string& line1, const std::string& line2) {
-    text(sheet, kMargin, kMargin, "THE WATERWAYS OF CANADA", DEFAULT_FONT, 3);
-    const std::string number = "page " + std::to_string(page) + " of " + std::to_string(pages);
+void pageHeader(Sheet& sheet, const Edition& edition, int page, int pages, const std::array<std::string_view, 2>& lines) {
+    const AtlasWords& words = edition.words;
+    text(sheet, kMargin, kMargin, Edition::say(words.title), DEFAULT_FONT, 3);
+    const std::string number = Edition::say(words.page) + std::to_string(page) + Edition::say(words.of) + std::to_string(pages);
     text(sheet, kPageWidth - kMargin - 16 * static_cast<int>(number.size()), kMargin + 4, number, DEFAULT_FONT, 2);
+    const std::string line1 = Edition::say(lines[0]), line2 = Edition::say(lines[1]);
     const int size = std::min(sizeToFit(line1, kScreenWidth - 4, 7), sizeToFit(line2, kScreenWidth - 4, 7));
     text(sheet, kMargin, kMargin + 40, line1, SMALL_FONT, size);
     text(sheet, kMargin, kMargin + 66, line2, SMALL_FONT, size);
@@ -363,12 +424,74 @@ void drawWholeMap(Sheet& sheet, int left, int top, const Framebuffer& picture) {
 int pageX(int screenX) { return kMargin + screenX * kWholeWidth / kScreenWidth + kWholeWidth / kScreenWidth / 2; }
 int pageY(int top, int screenY) { return top + screenY * kWholeHeight / kPictureRows + 1; }
 
+// A province or territory as the legend shows it: its code in the legend
+// file, its name and the label on the map (in the program's code page).
 struct Province {
-    std::string code, name;
+    std::string code, name, label;
     int colour = 0, x = 0, y = 0;
 };
 
-std::vector<Province> readLegend(const std::string& path) {
+// Labels on the whole map: each kept two pixels clear of the others and
+// inside the map's frame.
+struct Box {
+    int x, y, w, h;
+};
+class LabelPlaces {
+public:
+    explicit LabelPlaces(int top) : top_(top) {}
+    bool free(const Box& b) const {
+        if (b.x < kMargin + 2 || b.y < top_ + 2 || b.x + b.w > kMargin + kWholeWidth - 2 || b.y + b.h > top_ + kWholeHeight - 2)
+            return false;
+        for (const Box& o : taken_)
+            if (b.x < o.x + o.w + 2 && o.x < b.x + b.w + 2 && b.y < o.y + o.h + 2 && o.y < b.y + b.h + 2) return false;
+        return true;
+    }
+    // Takes `wanted` if it is free, else a free place on rings of growing
+    // distance round the anchor (ax, ay), from `firstRing` pixels out,
+    // sixteen ways round: the first one found, or with a `score` the
+    // best-scoring one on the nearest ring that has any. With none free,
+    // `fallback`.
+    Box take(int ax, int ay, std::optional<Box> wanted, Box fallback, int firstRing = 20,
+             const std::function<double(const Box&)>& score = nullptr) {
+        Box best = fallback;
+        bool found = wanted && free(*wanted);
+        if (found) best = *wanted;
+        for (int r = firstRing; !found && r <= 160; r += 6) {
+            double highest = 0;
+            for (int k = 0; k < 16 && (!found || score); ++k) {
+                const double angle = k * 3.14159265358979 / 8;
+                Box b{ax + static_cast<int>(std::lround(r * std::cos(angle))) - fallback.w / 2,
+                      ay + static_cast<int>(std::lround(r * std::sin(angle))) - fallback.h / 2, fallback.w, fallback.h};
+                if (!free(b)) continue;
+                const double s = score ? score(b) : 0;
+                if (!found || s > highest) best = b, found = true, highest = s;
+            }
+        }
+        taken_.push_back(best);
+        return best;
+    }
+
+private:
+    int top_;
+    std::vector<Box> taken_;
+};
+
+void drawLine(Sheet& sheet, int x0, int y0, int x1, int y1, std::uint8_t c) {
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int k = 0; k <= steps; ++k)
+        sheet.set(x0 + (steps ? (x1 - x0) * k / steps : 0), y0 + (steps ? (y1 - y0) * k / steps : 0), c);
+}
+
+// A label moved off its anchor is joined to it by a line ending in a dot.
+void drawLeader(Sheet& sheet, int ax, int ay, const Box& b) {
+    const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    if (std::abs(cx - ax) > b.w / 2 || std::abs(cy - ay) > b.h / 2) drawLine(sheet, ax, ay, cx, cy, kBlack);
+    sheet.fill(ax - 2, ay - 2, 5, 5, kBlack);
+}
+
+// The legend file's provinces, named and labelled in the edition's words;
+// in French a province the French table lacks is left out.
+std::vector<Province> readLegend(const std::string& path, const Edition& edition) {
     std::ifstream in(path);
     std::vector<Province> out;
     for (std::string line; std::getline(in, line);) {
@@ -380,26 +503,89 @@ std::vector<Province> readLegend(const std::string& path) {
             continue;
         p.colour = std::stoi(colour);
         std::sscanf(at.c_str(), "%d,%d", &p.x, &p.y);
+        p.label = p.code.substr(std::min<std::size_t>(3, p.code.size()));
+        if (edition.language == Language::French) {
+            const auto french = std::find_if(kFrenchProvinces.begin(), kFrenchProvinces.end(),
+                                             [&](const FrenchProvinceWords& f) { return f.code == p.code; });
+            if (french == kFrenchProvinces.end()) continue;
+            p.name = Edition::say(french->name), p.label = Edition::say(french->abbreviation);
+        }
         out.push_back(p);
     }
     return out;
 }
 
-void legendPage(Sheet& sheet, int pages, const Framebuffer& picture, const std::vector<Province>& provinces) {
-    pageHeader(sheet, 1, pages, "The quiz's map and what its colours mean. Pages 2 to 10: each",
-               "waterway; page 11: a worksheet to fill in; page 12: its answers.");
-    const int top = kMargin + kHeaderHeight;
-    drawWholeMap(sheet, kMargin, top, picture);
-    // Each province's code where its land is widest, on a white label.
+// Each province's code where its land is widest, on a white label.
+void codeLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
     for (const Province& p : provinces) {
-        const std::string code = p.code.substr(3);
         const int x = pageX(p.x), y = pageY(top, p.y);
         sheet.fill(x - 14, y - 9, 30, 19, kWhite);
         sheet.frame(x - 14, y - 9, 30, 19, kBlack);
-        text(sheet, x, y - 8, code, DEFAULT_FONT, 2, true);
+        text(sheet, x, y - 8, p.label, DEFAULT_FONT, 2, true);
     }
+}
+
+// The French abbreviations run to eight characters: each label is as wide
+// as its text, and one that would cover another moves off its province
+// along a leader line, as the worksheet's numbers do.
+void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
+    constexpr int kSize = 7, kPad = 3;
+    // One height for every label, from the highest accent to the lowest
+    // stroke of them all.
+    std::string all;
+    for (const Province& p : provinces) all += p.label;
+    const auto [inkTop, inkBottom] = inkRows(all, SMALL_FONT, kSize);
+    const int h = inkBottom - inkTop + 1 + 2 * kPad;
+    LabelPlaces places(top);
+    struct Placed {
+        ScreenPoint anchor;
+        Box box;
+        bool moved;
+    };
+    std::vector<Placed> placed;
+    for (const Province& p : provinces) {
+        const int x = pageX(p.x), y = pageY(top, p.y), w = textWidth(p.label, SMALL_FONT, kSize) + 10;
+        const Box onLand{x - w / 2, y - h / 2, w, h};
+        // A moved label goes over water rather than land, where it could be
+        // taken for the land's own, and away from the others' anchors, so
+        // its leader points away from its neighbours.
+        auto score = [&](const Box& b) {
+            int land = 0;
+            for (int yy = b.y; yy < b.y + b.h; ++yy)
+                for (int xx = b.x; xx < b.x + b.w; ++xx) {
+                    const std::uint8_t c = sheet.get(xx, yy);
+                    land += c != kWhite && c != kNeutral && c != kBlack;
+                }
+            double nearest = kPageWidth;
+            for (const Province& o : provinces)
+                if (&o != &p)
+                    nearest = std::min(nearest, std::hypot(b.x + b.w / 2.0 - pageX(o.x), b.y + b.h / 2.0 - pageY(top, o.y)));
+            return nearest - 200.0 * land / (b.w * b.h);
+        };
+        // Moved far enough that its leader shows.
+        const Box b = places.take(x, y, onLand, onLand, 44, score);
+        placed.push_back({{x, y}, b, b.x != onLand.x || b.y != onLand.y});
+    }
+    for (const Placed& l : placed)
+        if (l.moved) drawLeader(sheet, l.anchor.x, l.anchor.y, l.box);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const Box& b = placed[k].box;
+        sheet.fill(b.x, b.y, b.w, b.h, kWhite);
+        sheet.frame(b.x, b.y, b.w, b.h, kBlack);
+        text(sheet, b.x + b.w / 2, b.y + kPad - inkTop, provinces[k].label, SMALL_FONT, kSize, true);
+    }
+}
+
+void legendPage(Sheet& sheet, const Edition& edition, int pages, const Framebuffer& picture,
+                const std::vector<Province>& provinces) {
+    const AtlasWords& words = edition.words;
+    pageHeader(sheet, edition, 1, pages, words.legendIntro);
+    const int top = kMargin + kHeaderHeight;
+    drawWholeMap(sheet, kMargin, top, picture);
+    if (edition.language == Language::French) abbreviationLabels(sheet, top, provinces);
+    else codeLabels(sheet, top, provinces);
     int y = top + kWholeHeight + 30;
-    text(sheet, kMargin, y, "Legend", DEFAULT_FONT, 2);
+    text(sheet, kMargin, y, Edition::say(words.legend), DEFAULT_FONT, 2);
     y += 34;
     // The land colours, each with the provinces and territories it shows.
     std::vector<int> colours;
@@ -413,40 +599,40 @@ void legendPage(Sheet& sheet, int pages, const Framebuffer& picture, const std::
     for (int c : colours) {
         std::string names;
         for (const Province& p : provinces)
-            if (p.colour == c) names += (names.empty() ? "" : ", ") + p.name + " (" + p.code.substr(3) + ")";
+            if (p.colour == c) names += (names.empty() ? "" : ", ") + p.name + " (" + p.label + ")";
         swatch(kMargin, y, static_cast<std::uint8_t>(c));
         text(sheet, kMargin + 60, y, names, SMALL_FONT, sizeToFit(names, kWholeWidth - 70, 6));
         y += 38;
     }
     swatch(kMargin, y, kNeutral);
-    text(sheet, kMargin + 60, y, "land outside Canada", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.outsideCanada), SMALL_FONT, 6);
     y += 38;
     swatch(kMargin, y, kWhite);
-    text(sheet, kMargin + 60, y, "water: oceans, bays, straits and lakes, with black shores", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.water), SMALL_FONT, 6);
     y += 38;
     // A river, a border and a highlight as the pages draw them.
     for (int x = 0; x < 44; ++x) {
         sheet.set(kMargin + x, y + 10, kBank), sheet.set(kMargin + x, y + 11, kBlack), sheet.set(kMargin + x, y + 12, kBlack);
         sheet.set(kMargin + x, y + 13, kBank);
     }
-    text(sheet, kMargin + 60, y, "a river: a dark line between slate-blue banks", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.river), SMALL_FONT, 6);
     y += 38;
     for (int x = 0; x < 44; ++x) sheet.set(kMargin + x, y + 11, kBorder), sheet.set(kMargin + x, y + 12, kBorder);
-    text(sheet, kMargin + 60, y, "a border between provinces and territories, or countries (brown)", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.border), SMALL_FONT, 6);
     y += 38;
     sheet.fill(kMargin, y, 44, 24, kYellow);
     for (int yy = 0; yy < 24; ++yy)
         for (int x = 0; x < 44; ++x)
             if ((kMargin + x + y + yy) % kHatch == 0) sheet.set(kMargin + x, y + yy, kBlack);
     sheet.frame(kMargin, y, 44, 24, kBlack, kOutline);
-    text(sheet, kMargin + 60, y, "the waterway a view is about: yellow, hatched and outlined in black;", SMALL_FONT, 6);
-    text(sheet, kMargin + 60, y + 22, "a river yellow in a black rim, drawn wider than on the screen", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.highlight[0]), SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y + 22, Edition::say(words.highlight[1]), SMALL_FONT, 6);
     y += 52;
     for (int x = 0; x < 44; ++x)
         for (int t = 0; t < 2; ++t) sheet.set(kMargin + x, y + t, kRed), sheet.set(kMargin + x, y + 22 + t, kRed);
     for (int yy = 0; yy < 24; ++yy)
         for (int t = 0; t < 2; ++t) sheet.set(kMargin + t, y + yy, kRed), sheet.set(kMargin + 42 + t, y + yy, kRed);
-    text(sheet, kMargin + 60, y, "on the small map beside each view: where the view lies", SMALL_FONT, 6);
+    text(sheet, kMargin + 60, y, Edition::say(words.locator), SMALL_FONT, 6);
 }
 
 // Where a waterway's number goes on the worksheet's map: the seed of a
@@ -476,57 +662,24 @@ ScreenPoint anchorOf(int index) {
     return longest.back();
 }
 
-void drawLine(Sheet& sheet, int x0, int y0, int x1, int y1, std::uint8_t c) {
-    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int k = 0; k <= steps; ++k)
-        sheet.set(x0 + (steps ? (x1 - x0) * k / steps : 0), y0 + (steps ? (y1 - y0) * k / steps : 0), c);
-}
-
 // The worksheet: every waterway numbered on the whole map, each number in a
 // framed white label placed where it covers no other label, joined to its
 // waterway by a line; then a numbered line for each answer.
-void worksheetPage(Sheet& sheet, int page, int pages, const Framebuffer& picture) {
-    pageHeader(sheet, page, pages, "Worksheet: name each numbered waterway on its line below.",
-               "Name: __________________________      Date: ____________");
+void worksheetPage(Sheet& sheet, const Edition& edition, int page, int pages, const Framebuffer& picture) {
+    pageHeader(sheet, edition, page, pages, edition.words.worksheetIntro);
     const int top = kMargin + kHeaderHeight;
     drawWholeMap(sheet, kMargin, top, picture);
-    struct Box {
-        int x, y, w, h;
-    };
-    std::vector<Box> boxes;
-    auto overlaps = [&](const Box& b) {
-        if (b.x < kMargin + 2 || b.y < top + 2 || b.x + b.w > kMargin + kWholeWidth - 2 || b.y + b.h > top + kWholeHeight - 2)
-            return true;
-        for (const Box& o : boxes)
-            if (b.x < o.x + o.w + 2 && o.x < b.x + b.w + 2 && b.y < o.y + o.h + 2 && o.y < b.y + b.h + 2) return true;
-        return false;
-    };
+    LabelPlaces places(top);
     std::vector<std::pair<ScreenPoint, Box>> placed;
     for (int i = 0; i < kWaterwayCount; ++i) {
         const ScreenPoint a = anchorOf(i);
         const int ax = pageX(a.x), ay = pageY(top, a.y);
         const std::string number = std::to_string(i + 1);
         const int w = 16 * static_cast<int>(number.size()) + 8, h = 22;
-        // Rings of growing distance round the anchor, sixteen ways round,
-        // never on the anchor: the label must not hide a small lake.
-        Box best{ax + 20, ay - h / 2, w, h};
-        bool found = false;
-        for (int r = 20; !found && r <= 160; r += 6)
-            for (int k = 0; k < 16 && !found; ++k) {
-                const double angle = k * 3.14159265358979 / 8;
-                Box b{ax + static_cast<int>(std::lround(r * std::cos(angle))) - w / 2,
-                      ay + static_cast<int>(std::lround(r * std::sin(angle))) - h / 2, w, h};
-                if (!overlaps(b)) best = b, found = true;
-            }
-        boxes.push_back(best);
-        placed.push_back({{ax, ay}, best});
+        // Never on the anchor: the label must not hide a small lake.
+        placed.push_back({{ax, ay}, places.take(ax, ay, std::nullopt, Box{ax + 20, ay - h / 2, w, h})});
     }
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        const auto& [a, b] = placed[i];
-        const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-        if (std::abs(cx - a.x) > b.w / 2 || std::abs(cy - a.y) > b.h / 2) drawLine(sheet, a.x, a.y, cx, cy, kBlack);
-        sheet.fill(a.x - 2, a.y - 2, 5, 5, kBlack);
-    }
+    for (const auto& [a, b] : placed) drawLeader(sheet, a.x, a.y, b);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Box& b = placed[i].second;
         sheet.fill(b.x, b.y, b.w, b.h, kWhite);
@@ -543,16 +696,56 @@ void worksheetPage(Sheet& sheet, int page, int pages, const Framebuffer& picture
     }
 }
 
-void answerKeyPage(Sheet& sheet, int page, int pages) {
-    pageHeader(sheet, page, pages, "Answer key to the worksheet: each name as maps print it, and",
-               "under it the quiz's own spelling, to type.");
+void answerKeyPage(Sheet& sheet, const Edition& edition, int page, int pages) {
+    pageHeader(sheet, edition, page, pages, edition.words.answerKeyIntro);
     const int top = kMargin + kHeaderHeight, rows = (kWaterwayCount + 1) / 2, columnWidth = (kPageWidth - 2 * kMargin) / 2;
     for (int i = 0; i < kWaterwayCount; ++i) {
         const int x = kMargin + (i / rows) * columnWidth, y = top + (i % rows) * 52;
-        const std::string name = std::to_string(i + 1) + ". " + printedName(i);
-        text(sheet, x, y, name, SMALL_FONT, sizeToFit(name, columnWidth - 20, 7));
-        text(sheet, x + 48, y + 26, answerText(i), SMALL_FONT, 6);
+        const std::string name = std::to_string(i + 1) + ". " + printedName(edition, i);
+        text(sheet, x, y, name, SMALL_FONT, sizeToFit(name, columnWidth - 20, 7), false, x + columnWidth - 20);
+        text(sheet, x + 48, y + 26, answerText(edition, i), SMALL_FONT, 6, false, x + columnWidth - 20);
     }
+}
+
+// Every character the pages print in an edition, in the program's code page.
+std::string everyCharacter(const Edition& edition, const std::vector<Province>& provinces) {
+    const AtlasWords& w = edition.words;
+    std::string all;
+    for (std::string_view words : {w.title, w.page, w.of, w.legend, w.outsideCanada, w.water, w.river, w.border, w.locator, w.type})
+        all += Edition::say(words);
+    for (const auto* lines : {&w.legendIntro, &w.highlight, &w.cellIntro, &w.worksheetIntro, &w.answerKeyIntro})
+        for (std::string_view line : *lines) all += Edition::say(line);
+    for (const Province& p : provinces) all += p.name + p.label;
+    for (int i = 0; i < kWaterwayCount; ++i) all += printedName(edition, i) + answerText(edition, i);
+    all += "0123456789";
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// The characters of `all` that draw nothing in one of the fonts the pages
+// use: a font without a glyph for them would leave a gap in a word.
+std::string blankCharacters(const std::string& all) {
+    std::string blank;
+    for (const char c : all) {
+        if (c == ' ') continue;
+        for (const auto& [font, size] : {std::pair{DEFAULT_FONT, 2}, std::pair{SMALL_FONT, 6}}) {
+            clearviewport();
+            settextstyle(font, HORIZ_DIR, size);
+            setcolor(kWhite);
+            const std::string one(1, c);
+            outtextxy(0, 0, one);
+            const Framebuffer& f = screenPixels();
+            bool ink = false;
+            for (int y = 0; y < textheight(one) * 3 / 2 && !ink; ++y)
+                for (int x = 0; x < textwidth(one) + 2 && !ink; ++x) ink = f[static_cast<std::size_t>(y * kScreenWidth + x)] == kWhite;
+            if (!ink) {
+                blank += c;
+                break;
+            }
+        }
+    }
+    return blank;
 }
 
 bool write(const std::string& path, const Sheet& sheet, const Palette& palette) {
@@ -564,14 +757,29 @@ bool write(const std::string& path, const Sheet& sheet, const Palette& palette) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::cerr << "usage: korvanda-atlas PAGE-PREFIX MAP.png LEGEND.tsv\n";
+    Language language = Language::English;
+    std::vector<std::string> paths;
+    bool understood = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!isLanguageArgument(arg)) paths.emplace_back(arg);
+        else if (const std::optional<Language> chosen = languageOption(arg)) language = *chosen;
+        else understood = false;
+    }
+    if (!understood || paths.size() != 3) {
+        std::cerr << "usage: korvanda-atlas [--language=en|fr] PAGE-PREFIX MAP.png LEGEND.tsv\n";
         return 2;
     }
+    const Edition edition{language};
     if (!openHeadlessScreen()) return 1;
-    const std::vector<Province> provinces = readLegend(argv[3]);
+    const std::vector<Province> provinces = readLegend(paths[2], edition);
     if (provinces.size() != 13) {
-        std::cerr << argv[3] << ": expected the 13 provinces and territories\n";
+        std::cerr << paths[2] << ": expected the 13 provinces and territories\n";
+        return 1;
+    }
+
+    if (const std::string blank = blankCharacters(everyCharacter(edition, provinces)); !blank.empty()) {
+        std::cerr << "atlas: the fonts draw nothing for \"" << utf8FromProgramText(blank) << "\"\n";
         return 1;
     }
 
@@ -579,31 +787,30 @@ int main(int argc, char** argv) {
     drawMapPicture();
     const Palette palette = currentPalette();
     const Framebuffer picture = screenPixels();
-    if (!writeIndexedPng(argv[2], picture, palette)) {
-        std::cerr << "cannot write " << argv[2] << "\n";
+    if (!writeIndexedPng(paths[1], picture, palette)) {
+        std::cerr << "cannot write " << paths[1] << "\n";
         return 1;
     }
     // The legend must say what the picture shows: each province's colour at
     // its labelled pixel.
     for (const Province& p : provinces)
         if (pixelAt(picture, p.x, p.y) != p.colour) {
-            std::cerr << p.name << " is not colour " << p.colour << " at " << p.x << "," << p.y << "\n";
+            std::cerr << p.code << " is not colour " << p.colour << " at " << p.x << "," << p.y << "\n";
             return 1;
         }
 
-    const std::string prefix = argv[1];
+    const std::string& prefix = paths[0];
     const int cellPages = (kWaterwayCount + kPerPage - 1) / kPerPage, pages = cellPages + 3;
     {
         Sheet sheet(kPageWidth, kPageHeight);
-        legendPage(sheet, pages, picture, provinces);
+        legendPage(sheet, edition, pages, picture, provinces);
         if (!write(prefix + "-1.png", sheet, palette)) return 1;
     }
     double lowest = 0;
     int faintest = 0;
     for (int page = 0; page < cellPages; ++page) {
         Sheet sheet(kPageWidth, kPageHeight);
-        pageHeader(sheet, page + 2, pages, "Each waterway yellow, outlined in black: waters hatched, rivers wide.",
-                   "The small map beside each view shows where it lies, marked in red.");
+        pageHeader(sheet, edition, page + 2, pages, edition.words.cellIntro);
         for (int k = 0; k < kPerPage; ++k) {
             const int i = page * kPerPage + k;
             if (i >= kWaterwayCount) break;
@@ -611,7 +818,7 @@ int main(int argc, char** argv) {
             drawMapPicture();
             drawWaterway(i, DrawPass::Highlight);
             const Framebuffer shot = screenPixels();
-            const double ratio = drawCell(sheet, i, kMargin + (k % kColumns) * kCellWidth,
+            const double ratio = drawCell(sheet, edition, i, kMargin + (k % kColumns) * kCellWidth,
                                           kMargin + kHeaderHeight + (k / kColumns) * kCellHeight, picture, shot, palette);
             if (lowest == 0 || ratio < lowest) lowest = ratio, faintest = i;
         }
@@ -619,12 +826,12 @@ int main(int argc, char** argv) {
     }
     {
         Sheet sheet(kPageWidth, kPageHeight);
-        worksheetPage(sheet, cellPages + 2, pages, picture);
+        worksheetPage(sheet, edition, cellPages + 2, pages, picture);
         if (!write(prefix + "-" + std::to_string(cellPages + 2) + ".png", sheet, palette)) return 1;
     }
     {
         Sheet sheet(kPageWidth, kPageHeight);
-        answerKeyPage(sheet, cellPages + 3, pages);
+        answerKeyPage(sheet, edition, cellPages + 3, pages);
         if (!write(prefix + "-" + std::to_string(cellPages + 3) + ".png", sheet, palette)) return 1;
     }
     std::printf("atlas: %d pages; in black and white every highlight's edge at %.2f:1 or more against what lies round it (lowest: %s)\n",

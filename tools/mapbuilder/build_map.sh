@@ -10,7 +10,10 @@
 #   5. korvanda-atlas draws the study atlas's pages (docs/atlas/page-N.png):
 #      a legend, the waterways, a worksheet and its answer key; img2pdf binds
 #      them into docs/atlas.pdf (the last two also into docs/worksheet.pdf),
-#      and docs/map.png is the plain map.
+#      and docs/map.png is the plain map. The French edition goes to
+#      docs/atlas-fr/page-N.png, docs/atlas-fr.pdf and docs/worksheet-fr.pdf.
+#      The legend it reads is kept as tools/atlas/legend.tsv, so the atlas's
+#      test can draw the pages again from the repository alone.
 #
 # Usage: tools/mapbuilder/build_map.sh [--verify]
 #   --verify  builds into the work directory and compares with the committed
@@ -65,33 +68,47 @@ out="$repo/data/can.bgi"
   > "$work/checks.log"
 tail -n 1 "$work/checks.log"
 echo "log: $work/raster.log, $work/checks.log; preview: $work/can.png"
-# The study atlas (pages and one PDF) and the plain map, drawn from the new
+# The study atlas in both editions (pages and PDFs) and the plain map, drawn from the new
 # picture.
 docs="$repo/docs"
 (( verify )) && docs="$work/docs"
-mkdir -p "$docs/atlas" "$work/atlas"
-rm -f "$docs"/atlas/page-*.png
+mkdir -p "$work/atlas"
 # The atlas reads can.bgi, and LITT.CHR for its labels, from where it runs.
 cp -f "$out" "$work/atlas/can.bgi"
 cp -f "$repo/data/LITT.CHR" "$work/atlas/LITT.CHR"
-(cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" "$docs/atlas/page" "$docs/map.png" "$work/legend.tsv")
-# Pages of 1200 x 1600 pixels printed 8 inches wide: 8 x 10.67 in, inside both
-# A4 and US Letter. No timestamps, so the PDF is the same on every build.
-# Page 1 the legend, then the waterways, the worksheet and its answer key.
-count=$(ls "$docs"/atlas/page-*.png | wc -l)
-pages=()
-for k in $(seq 1 "$count"); do pages+=("$docs/atlas/page-$k.png"); done
-img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]}" -o "$docs/atlas.pdf"
-# The worksheet and its answer key, the last two pages, also on their own.
-img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]: -2}" -o "$docs/worksheet.pdf"
-made=("data/can.bgi" "docs/map.png" "docs/atlas.pdf" "docs/worksheet.pdf")
-for k in $(seq 1 "$count"); do made+=("docs/atlas/page-$k.png"); done
+made=("data/can.bgi" "tools/atlas/legend.tsv" "docs/map.png")
+(( verify )) || cp -f "$work/legend.tsv" "$repo/tools/atlas/legend.tsv"
+# One edition of the atlas: its language, then the folder of its pages and
+# its two PDFs, all below docs/.
+atlas() {
+  local language=$1 folder=$2 atlas_pdf=$3 worksheet_pdf=$4 map=$docs/map.png
+  [[ $language == en ]] || map=$work/map-$language.png  # the same picture again
+  mkdir -p "$docs/$folder"
+  rm -f "$docs/$folder"/page-*.png
+  (cd "$work/atlas" && "$work/cmake/tools/korvanda-atlas" --language="$language" "$docs/$folder/page" "$map" \
+    "$work/legend.tsv")
+  # Pages of 1200 x 1600 pixels printed 8 inches wide: 8 x 10.67 in, inside
+  # both A4 and US Letter. No timestamps, so the PDF is the same on every
+  # build. Page 1 the legend, then the waterways, the worksheet and its
+  # answer key.
+  local count pages=() k
+  count=$(ls "$docs/$folder"/page-*.png | wc -l)
+  for k in $(seq 1 "$count"); do pages+=("$docs/$folder/page-$k.png"); done
+  img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]}" -o "$docs/$atlas_pdf"
+  # The worksheet and its answer key, the last two pages, also on their own.
+  img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]: -2}" -o "$docs/$worksheet_pdf"
+  made+=("docs/$atlas_pdf" "docs/$worksheet_pdf")
+  for k in $(seq 1 "$count"); do made+=("docs/$folder/page-$k.png"); done
+}
+atlas en atlas atlas.pdf worksheet.pdf
+atlas fr atlas-fr atlas-fr.pdf worksheet-fr.pdf
 if (( verify )); then
   # Every file compared, each mismatch reported; any mismatch fails the run.
   mismatch=0
   for file in "${made[@]}"; do
     built="$docs/${file#docs/}"
     [[ "$file" == data/can.bgi ]] && built="$out"
+    [[ "$file" == tools/atlas/legend.tsv ]] && built="$work/legend.tsv"
     if cmp -s "$built" "$repo/$file"; then
       echo "$file is reproduced byte for byte"
     else

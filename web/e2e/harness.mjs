@@ -263,13 +263,14 @@ function replayCopy(replayPath) {
   return toolCopy.path;
 }
 
-export function runDesktop(replayPath, script, { seed, dataFiles, noGraphics = false }) {
+// The edition is `language` ('en' unless given), never the machine's locale.
+export function runDesktop(replayPath, script, { seed, dataFiles, noGraphics = false, language = 'en' }) {
   const tool = replayCopy(replayPath);
   const dir = mkdtempSync(join(tmpdir(), 'korvanda-desktop-'));
   try {
     for (const [name, bytes] of Object.entries(dataFiles)) writeFileSync(join(dir, name), bytes);
     writeFileSync(join(dir, 'keys.txt'), script);
-    const args = ['--frames', join(dir, 'frames')];
+    const args = [`--language=${language}`, '--frames', join(dir, 'frames')];
     if (seed !== undefined) args.push('--seed', String(seed));
     if (noGraphics) args.push('--no-graphics');
     args.push('keys.txt');

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/screen_text.h"
 #include "platform/shown_frame.h"
+#include "platform/text_encoding.h"
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown
@@ -44,19 +45,20 @@ EM_JS(int, korvanda_js_open, (void* backend, char* keyBuffer, int keyBufferSize)
     }
     stats.state = 'running';
     stats.resumedAt = performance.now();
+    // KeyboardEvent.key goes to the program as UTF-8 ("é" is two bytes);
+    // the program turns a character into its own code.
+    var encoder = new TextEncoder();
     screen.listener = function(event) {
         if (event.isComposing) return;
         var key = event.key;
-        if (typeof key !== 'string' || key.length === 0 || key.length >= keyBufferSize) return;
-        for (var i = 0; i < key.length; ++i) {
-            var code = key.charCodeAt(i);
-            if (code > 126) return;
-            HEAPU8[keyBuffer + i] = code;
-        }
+        if (typeof key !== 'string' || key.length === 0) return;
+        var bytes = encoder.encode(key);
+        if (bytes.length >= keyBufferSize) return;
+        HEAPU8.set(bytes, keyBuffer);
         var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
                         (event.shiftKey ? 8 : 0) |
                         (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
-        if (!Module['_korvanda_browser_key'](backend, keyBuffer, key.length, modifiers)) return;
+        if (!Module['_korvanda_browser_key'](backend, keyBuffer, bytes.length, modifiers)) return;
         event.preventDefault();
         stats.keysTaken++;
         if (screen.wake) screen.wake();
@@ -98,6 +100,9 @@ EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, const int* boxes, in
         screen.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
         screen.context.putImageData(screen.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
     }
+    // The page looks at what changed (where a highlight was drawn or went).
+    var changed = Module['korvandaFrameChanged'];
+    if (changed && count > 0) changed(screen.image.data, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count));
     var now = performance.now();
     stats.presentMs += now - stats.waitBegan;
     if (stats.firstFrameMs === null) stats.firstFrameMs = now;
@@ -148,23 +153,19 @@ EM_JS(double, korvanda_js_calendar_seconds, (), {
 });
 
 // The lines the screen shows, one "left top right bottom<TAB>text" a line,
-// for the page's live region.
+// for the page's live region; UTF-8.
 EM_JS(void, korvanda_js_screen_text, (const char* text, int length), {
     var hook = Module['korvandaScreenText'];
     if (!hook) return;
-    var lines = "";
-    for (var i = 0; i < length; ++i) lines += String.fromCharCode(HEAPU8[text + i]);
-    hook(lines);
+    hook(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
 
 // The words for what the screen shows only as a picture (the waterway name
-// mode highlights), or "" once its question has left the screen.
+// mode highlights), or "" once its question has left the screen; UTF-8.
 EM_JS(void, korvanda_js_description, (const char* text, int length), {
     var hook = Module['korvandaDescription'];
     if (!hook) return;
-    var description = "";
-    for (var i = 0; i < length; ++i) description += String.fromCharCode(HEAPU8[text + i]);
-    hook(description);
+    hook(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
 
 EM_JS(void, korvanda_js_clear_console, (), {
@@ -187,6 +188,7 @@ ArgbLookup rgbaLookupOf(const Palette& palette) {
 
 class BrowserDisplayBackend final : public DisplayBackend {
 public:
+    explicit BrowserDisplayBackend(BrowserCharacters characters) : characters_(characters) {}
     ~BrowserDisplayBackend() override { closeScreen(); }
 
     bool openScreen() override {
@@ -242,7 +244,7 @@ public:
 
     // A keydown from the page; true when the program takes it.
     bool takeKey(std::string_view domKey, BrowserKeyModifiers modifiers) {
-        if (sink_ == nullptr || !pushBrowserKey(*sink_, domKey, modifiers)) return false;
+        if (sink_ == nullptr || !pushBrowserKey(*sink_, domKey, modifiers, characters_)) return false;
         keyTaken_ = true;
         return true;
     }
@@ -282,9 +284,10 @@ private:
     void tellScreenText(std::vector<ScreenTextLine> lines) {
         if (lines == toldLines_ && toldValid_) return;
         std::string text;
+        // The program's code page is not the page's: the page gets UTF-8.
         for (const ScreenTextLine& line : lines) {
             text += std::to_string(line.left) + ' ' + std::to_string(line.top) + ' ' + std::to_string(line.right) +
-                    ' ' + std::to_string(line.bottom) + '\t' + line.text + '\n';
+                    ' ' + std::to_string(line.bottom) + '\t' + utf8FromProgramText(line.text) + '\n';
         }
         korvanda_js_screen_text(text.data(), static_cast<int>(text.size()));
         toldLines_ = std::move(lines);
@@ -294,6 +297,7 @@ private:
     // Tells the page the description when it differs from the last told.
     void tellDescription() {
         if (description_ == toldDescription_) return;
+        // Already UTF-8: a description is never drawn, so it is not in the code page.
         korvanda_js_description(description_.data(), static_cast<int>(description_.size()));
         toldDescription_ = description_;
     }
@@ -308,6 +312,7 @@ private:
                             reinterpret_cast<const int*>(boxes.data()), static_cast<int>(boxes.size()), keyWait);
     }
 
+    BrowserCharacters characters_;  // the typed characters taken
     bool open_ = false;
     ShownFrame shown_{rgbaLookupOf};  // the canvas's pixels
     std::array<char, 32> keyName_{};  // the listener writes KeyboardEvent.key here
@@ -323,7 +328,7 @@ private:
 }  // namespace
 
 // Called by the page's keydown listener with the backend it was opened by,
-// KeyboardEvent.key (ASCII) and its modifiers (1 Ctrl, 2 Alt, 4 Meta,
+// KeyboardEvent.key (UTF-8) and its modifiers (1 Ctrl, 2 Alt, 4 Meta,
 // 8 Shift, 16 AltGr). Returns 1 when the program takes the key, so the page
 // stops the browser's own action.
 extern "C" EMSCRIPTEN_KEEPALIVE int korvanda_browser_key(void* backend, const char* key, int length, int modifiers) {
@@ -335,6 +340,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int korvanda_browser_key(void* backend, const ch
                : 0;
 }
 
-std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend() { return std::make_unique<BrowserDisplayBackend>(); }
+std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend(BrowserCharacters characters) {
+    return std::make_unique<BrowserDisplayBackend>(characters);
+}
 
 #endif  // __EMSCRIPTEN__

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "platform/backends/browser_keys.h"
 #include "platform/display_backend.h"
 
-// The backend; it finds its canvas as Module.canvas on the page.
-std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend();
+// The backend; it finds its canvas as Module.canvas on the page, and takes
+// the typed characters `characters` names (those the edition's line holds).
+std::unique_ptr<DisplayBackend> makeBrowserDisplayBackend(BrowserCharacters characters = BrowserCharacters::Ascii);

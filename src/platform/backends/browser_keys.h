@@ -15,9 +15,17 @@ struct BrowserKeyModifiers {
     bool altGraph = false;
 };
 
-// Pushes the codes the desktop gives for a KeyboardEvent (its `key` name and
-// modifiers): a table key or a printable character. False, pushing
+// Which typed characters the program takes from the page: printable ASCII
+// only (the English edition, whose line holds nothing else), or every
+// character of the program's code page (the French edition: é, à, ’, ...,
+// and the other hyphens and no-break spaces as '-' and ' ').
+enum class BrowserCharacters { Ascii, CodePage };
+
+// Pushes the codes the desktop gives for a KeyboardEvent (its `key` name,
+// UTF-8, and modifiers): a table key or one typed character. False, pushing
 // nothing, when the key is left to the browser (F5, F11, F12, Tab and
 // Shift+Tab and every Ctrl, Alt or Meta combination: its own shortcuts and
-// focus moves) or produces no key at all.
-bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers);
+// focus moves) or produces no key at all (a name such as "Dead", a
+// character outside `characters`, more than one character).
+bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers,
+                    BrowserCharacters characters = BrowserCharacters::Ascii);

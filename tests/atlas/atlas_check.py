@@ -1,0 +1,168 @@
+"""Draws both editions of the study atlas again from the repository's map,
+font and legend, and checks them:
+  - every page byte for byte the committed one (docs/atlas/, docs/atlas-fr/),
+    and the plain map docs/map.png;
+  - the French pages show the same views, locators and worksheet map as the
+    English ones, and other words in every header and caption;
+  - no caption runs out of its room: the page's margins, the gaps between
+    two cells and between the answer key's columns hold no ink.
+
+Usage: atlas_check.py KORVANDA-ATLAS SOURCE-DIR
+"""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+# The atlas's page layout (tools/atlas/atlas.cpp).
+PAGE_W, PAGE_H = 1200, 1600
+MARGIN, HEADER = 40, 110
+CELL_W, CELL_H = 560, 450
+VIEW_H, LOCATOR_W, LOCATOR_H = 300, 160, 92
+WHOLE_W, WHOLE_H = 1120, 365 * 1120 // 640
+WHITE = 15
+PAGES = 12
+CELL_PAGES = range(2, 11)
+WATERWAYS = 51
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+
+
+def draw(atlas, source, language, out):
+    """Runs the atlas where it finds the repository's map and font."""
+    run_dir = out / "run"
+    run_dir.mkdir(parents=True)
+    for name in ("can.bgi", "LITT.CHR"):
+        shutil.copy(source / "data" / name, run_dir / name)
+    done = subprocess.run(
+        [atlas, f"--language={language}", str(out / "page"), str(out / "map.png"),
+         str(source / "tools/atlas/legend.tsv")],
+        cwd=run_dir, capture_output=True, text=True, timeout=600)
+    check(done.returncode == 0, f"{language}: korvanda-atlas failed: {done.stderr.strip()}")
+    return done.returncode == 0
+
+
+def region(page, box):
+    return page.crop(box).tobytes()
+
+
+def cells(page_number):
+    """The cells of a waterway page: (index, left, top)."""
+    for k in range(6):
+        index = (page_number - 2) * 6 + k
+        if index < WATERWAYS:
+            yield index, MARGIN + (k % 2) * CELL_W, MARGIN + HEADER + (k // 2) * CELL_H
+
+
+def caption_box(left, top):
+    """Where a cell's name and answer go: right of the locator, under the view."""
+    below = top + 8 + VIEW_H + 12
+    nx = left + (CELL_W - 536) // 2 + LOCATOR_W + 16
+    return (nx, below, left + CELL_W, below + 90)
+
+
+def picture_boxes(left, top):
+    """A cell's view and its locator, frames included."""
+    below, lx = top + 8 + VIEW_H + 12, left + (CELL_W - 536) // 2
+    return [(left, top, left + CELL_W, top + 8 + VIEW_H + 2), (lx - 2, below - 2, lx + LOCATOR_W + 2, below + LOCATOR_H + 2)]
+
+
+def blank(page, box):
+    return all(p == WHITE for p in page.crop(box).getdata())
+
+
+def room_problems(name, page, number):
+    """Ink where a caption that ran out of its room would put it."""
+    problems = []
+    for box, where in (((0, 0, MARGIN - 2, PAGE_H), "left margin"),
+                       ((MARGIN + WHOLE_W + 2, 0, PAGE_W, PAGE_H), "right margin"),
+                       ((0, 0, PAGE_W, MARGIN - 2), "top margin"),
+                       ((0, PAGE_H - MARGIN + 2, PAGE_W, PAGE_H), "bottom margin")):
+        if not blank(page, box):
+            problems.append(f"{name} page {number}: ink in the {where}")
+    if number in CELL_PAGES:
+        for index, left, top in cells(number):
+            x0, y0, x1, y1 = caption_box(left, top)
+            # Between this caption's room and the next cell's locator (or the
+            # right margin): the views sit 12 pixels inside each cell.
+            if not blank(page, (x1 - 3, y0, x1 + 10, y1)):
+                problems.append(f"{name} page {number}: caption of waterway {index + 1} runs out of its cell")
+    if number == PAGES:
+        top, rows, column = MARGIN + HEADER, (WATERWAYS + 1) // 2, WHOLE_W // 2
+        gap = (MARGIN + column - 18, top, MARGIN + column, top + rows * 52)
+        if not blank(page, gap):
+            problems.append(f"{name} page {number}: an answer runs into the next column")
+    return problems
+
+
+def room_check_sees_overflow():
+    """The room check on made-up pages: a clean one passes; one with a
+    caption run one pixel into the gap after its cell, or into the answer
+    key's next column, does not."""
+    clean = Image.new("P", (PAGE_W, PAGE_H), WHITE)
+    passed_clean = not room_problems("made-up", clean, 2) and not room_problems("made-up", clean, PAGES)
+    caught = []
+    for number, spot in ((2, (caption_box(MARGIN, MARGIN + HEADER)[2] + 1, MARGIN + HEADER + 330)),
+                         (PAGES, (MARGIN + WHOLE_W // 2 - 5, MARGIN + HEADER + 30)),
+                         (2, (PAGE_W - 20, 800))):
+        page = clean.copy()
+        page.putpixel(spot, 0)
+        caught.append(len(room_problems("made-up", page, number)) == 1)
+    check(passed_clean and all(caught), f"the room check: clean page passes {passed_clean}, overflows caught {caught}")
+
+
+def main():
+    atlas, source = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2]).resolve()
+    room_check_sees_overflow()
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        drawn = {}
+        for language, folder in (("en", "atlas"), ("fr", "atlas-fr")):
+            out = work / language
+            if not draw(atlas, source, language, out):
+                continue
+            drawn[language] = [Image.open(out / f"page-{n}.png") for n in range(1, PAGES + 1)]
+            for n in range(1, PAGES + 1):
+                made = (out / f"page-{n}.png").read_bytes()
+                committed = source / "docs" / folder / f"page-{n}.png"
+                check(committed.exists() and made == committed.read_bytes(),
+                      f"docs/{folder}/page-{n}.png is not what korvanda-atlas --language={language} draws now")
+                failures.extend(room_problems(language, drawn[language][n - 1], n))
+            check((out / "map.png").read_bytes() == (source / "docs/map.png").read_bytes(),
+                  f"{language}: the plain map is not docs/map.png")
+            check(not (out / f"page-{PAGES + 1}.png").exists(), f"{language}: more than {PAGES} pages")
+        if len(drawn) == 2:
+            en, fr = drawn["en"], drawn["fr"]
+            header = (0, 0, PAGE_W, MARGIN + HEADER)
+            for n in range(1, PAGES + 1):
+                check(region(en[n - 1], header) != region(fr[n - 1], header), f"page {n}: the same header in both editions")
+            for n in CELL_PAGES:
+                for index, left, top in cells(n):
+                    for box in picture_boxes(left, top):
+                        check(region(en[n - 1], box) == region(fr[n - 1], box),
+                              f"page {n}: waterway {index + 1}'s view or locator differs between the editions")
+                    check(region(en[n - 1], caption_box(left, top)) != region(fr[n - 1], caption_box(left, top)),
+                          f"page {n}: waterway {index + 1}'s caption is the same in both editions")
+            below_header = (0, MARGIN + HEADER, PAGE_W, PAGE_H)
+            check(region(en[10], below_header) == region(fr[10], below_header),
+                  "page 11: the worksheet's map or lines differ between the editions")
+            check(region(en[11], below_header) != region(fr[11], below_header),
+                  "page 12: the answer key is the same in both editions")
+            legend = (0, MARGIN + HEADER + WHOLE_H + 4, PAGE_W, PAGE_H)
+            check(region(en[0], legend) != region(fr[0], legend), "page 1: the legend is the same in both editions")
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"atlas: {PAGES} pages in each edition; {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
