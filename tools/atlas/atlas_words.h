@@ -20,7 +20,8 @@ struct AtlasWords {
     std::string_view scoreBox;                  // what the white box at the top of the map is
     std::string_view scaleTrue, kilometres;     // "scale true at 64 degrees north", "km"
     std::array<std::string_view, 2> cellIntro;
-    std::array<std::string_view, 2> worksheetIntro;
+    std::array<std::string_view, 2> worksheetIntro;   // the worksheet's map page
+    std::array<std::string_view, 2> answerLinesIntro;  // its pages of answer lines
     std::array<std::string_view, 2> answerKeyIntro;
     std::string_view type;  // before the answer to type
 };
@@ -30,7 +31,7 @@ inline constexpr AtlasWords kEnglishAtlasWords{
     .page = "page ",
     .of = " of ",
     .legendIntro = {"The quiz's map and what its colours mean. Pages 2 to 10: each",
-                    "waterway; page 11: a worksheet to fill in; page 12: its answers."},
+                    "waterway; pages 11 to 13: a worksheet; page 14: its answers."},
     .legend = "Legend",
     .outsideCanada = "land outside Canada",
     .water = "water: oceans, bays, straits and lakes, with black shores",
@@ -44,8 +45,10 @@ inline constexpr AtlasWords kEnglishAtlasWords{
     .kilometres = "km",
     .cellIntro = {"Each waterway yellow: waters hatched, rivers in a dashed black casing.",
                   "The small map beside each view shows where it lies, marked in red."},
-    .worksheetIntro = {"Worksheet: name each numbered waterway on its line below.",
-                       "Name: __________________________      Date: ____________"},
+    .worksheetIntro = {"Worksheet: each number marks a waterway; A to D show crowded parts",
+                       "of the map larger. Write each name on its line, pages 12 and 13."},
+    .answerLinesIntro = {"Worksheet: write the name of each numbered waterway on its line.",
+                         "Name: __________________________      Date: ____________"},
     .answerKeyIntro = {"Answer key to the worksheet: each name as maps print it, and",
                        "under it the quiz's own spelling, to type."},
     .type = "type: ",
@@ -56,7 +59,7 @@ inline constexpr AtlasWords kFrenchAtlasWords{
     .page = "page ",
     .of = " de ",
     .legendIntro = {"La carte du jeu et le sens de ses couleurs. Pages 2 à 10 : chaque",
-                    "étendue d'eau; page 11 : une feuille d'exercices; page 12 : son corrigé."},
+                    "étendue d'eau; p. 11 à 13 : une feuille d'exercices; p. 14 : son corrigé."},
     .legend = "Légende",
     .outsideCanada = "terres hors du Canada",
     .water = "eau : océans, baies, détroits et lacs, aux rives tracées en noir",
@@ -70,8 +73,10 @@ inline constexpr AtlasWords kFrenchAtlasWords{
     .kilometres = "km",
     .cellIntro = {"Chaque étendue d'eau en jaune : eaux hachurées, cours d'eau",
                   "dans un tireté noir. La petite carte situe la vue d'un cadre rouge."},
-    .worksheetIntro = {"Feuille d'exercices : nommez chaque étendue d'eau numérotée.",
-                       "Nom : __________________________      Date : ____________"},
+    .worksheetIntro = {"Feuille d'exercices : chaque numéro désigne une étendue d'eau;",
+                       "A à D montrent en plus grand les zones chargées. Noms aux pages 12 et 13."},
+    .answerLinesIntro = {"Feuille d'exercices : écrivez le nom de chaque étendue d'eau numérotée.",
+                         "Nom : __________________________      Date : ____________"},
     .answerKeyIntro = {"Corrigé : chaque nom tel que l'écrivent les cartes,",
                        "puis la forme à taper dans le jeu (avec ou sans accents)."},
     .type = "tapez : ",
