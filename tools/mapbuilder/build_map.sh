@@ -9,7 +9,7 @@
 #      header and checks every waterway before it writes the file;
 #   5. korvanda-atlas draws the study atlas's pages (docs/atlas/page-N.png):
 #      a legend, the waterways, a worksheet and its answer key; img2pdf binds
-#      them into docs/atlas.pdf (the last two also into docs/worksheet.pdf),
+#      them into docs/atlas.pdf (the last four also into docs/worksheet.pdf),
 #      and docs/map.png is the plain map. The French edition goes to
 #      docs/atlas-fr/page-N.png, docs/atlas-fr.pdf and docs/worksheet-fr.pdf.
 #      The legend it reads is kept as tools/atlas/legend.tsv, so the atlas's
@@ -95,8 +95,9 @@ atlas() {
   count=$(ls "$docs/$folder"/page-*.png | wc -l)
   for k in $(seq 1 "$count"); do pages+=("$docs/$folder/page-$k.png"); done
   img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]}" -o "$docs/$atlas_pdf"
-  # The worksheet and its answer key, the last two pages, also on their own.
-  img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]: -2}" -o "$docs/$worksheet_pdf"
+  # The worksheet (its map, its two pages of answer lines) and its answer key,
+  # the last four pages, also on their own.
+  img2pdf --nodate --engine internal --imgsize 8inx "${pages[@]: -4}" -o "$docs/$worksheet_pdf"
   made+=("docs/$atlas_pdf" "docs/$worksheet_pdf")
   for k in $(seq 1 "$count"); do made+=("docs/$folder/page-$k.png"); done
 }
