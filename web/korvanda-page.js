@@ -159,10 +159,11 @@ const Module = {
     stats.endedMs = performance.now();
     stats.exitStatus = code;
     stats.state = 'ended';
-    words.clear();
-    highlight.closed();
     // Status 1 is the farewell's: the quiz ended as it should.
-    showEnd(code === 1 ? texts.thanks : texts.stopped);
+    const message = code === 1 ? texts.thanks : texts.stopped;
+    words.clear(message);
+    highlight.closed();
+    showEnd(message);
   },
   onAbort: (reason) => {
     console.error(reason);
@@ -172,6 +173,7 @@ const Module = {
       return;
     }
     stats.state = 'ended';
+    words.clear(failureText(texts, 'internal'));
     showEnd(failureText(texts, 'internal'));
   },
 };

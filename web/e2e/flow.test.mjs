@@ -102,7 +102,8 @@ async function enterMode(page, touch, mode) {
 async function answer(page, touch, text) {
   if (touch) {
     await (await softKeyboard(page))(text);
-    return step(page, () => button(page, 'Enter').tap());
+    // The bar's Enter, in either edition.
+    return step(page, () => page.locator('#bar button[data-key="Enter"]').tap());
   }
   await page.locator('#answer').focus();
   await page.keyboard.type(text);
@@ -511,6 +512,104 @@ test('taps on the menu\'s entries: a tap within 8 px chooses, one further off do
       assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0, `${profile}: name mode`);
     } finally {
       await browser.close();
+    }
+  }
+});
+
+// ---- A screen reader, not a transcript ------------------------------------
+
+// What a screen reader hears in a short session: the title, the menu, find
+// mode (a name not found, one found), name mode (a right and a wrong answer,
+// the list), the end.
+async function scriptedSession(page, touch, language) {
+  const texts = await page.evaluate(() => window.korvandaTexts.texts);
+  const anyKey = () => step(page, () => (touch ? page.tap('#view') : page.keyboard.press(' ')));
+  const choose = (entry) => step(page, () => press(button(page, entry), touch));
+  const fr = language === 'fr';
+  await anyKey();
+  await choose(texts.findEntry);
+  await answer(page, touch, 'zz');
+  await answer(page, touch, fr ? 'lac erie' : 'lake erie');
+  await anyKey();
+  await answer(page, touch, fr ? 'fin' : 'end');
+  await choose(texts.nameEntry);
+  await answer(page, touch, fr ? 'lac érié' : 'lake erie');
+  await answer(page, touch, 'zz');
+  await anyKey();
+  await answer(page, touch, fr ? 'liste' : 'list');
+  await anyKey();
+  await answer(page, touch, fr ? 'fin' : 'end');
+  if (touch) await button(page, texts.escapeName).tap();
+  else await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.Module.korvandaStats.state === 'ended', null, { timeout: 15000 });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  return (await page.evaluate(() => window.spoken)).filter(Boolean);
+}
+
+const SESSION = {
+  en: {
+    title: 'KORVANDA Please use lower case letters. No capital letters. Press any key to continue.',
+    find: 'Type the NAME of the waterway you want to find. Type list to view the list of waterways. Type END to exit',
+    name: 'Type the NAME of the highlighted waterway. Type list to view the list of waterways. Type END to exit',
+    described: /^The highlighted waterway: [a-z][^.]*\.$/,
+    right: /^score 1, answered 1 CORRECT$/,
+    wrong: /^score 1, answered 2 WRONG:The waterway is [a-z. ]+ Input is MISSPELLED/,
+    list: 'The list of the 51 waterways, in the panel. PRESS A KEY TO RETURN TO MAP',
+    end: ['THANKS & GOOD DAY.', 'Thanks for playing KORVANDA.'],
+  },
+  fr: {
+    title: 'KORVANDA Utilisez les lettres minuscules. Pas de majuscules. Appuyez sur une touche pour continuer.',
+    find: 'Tapez le NOM de l\'étendue d\'eau à trouver. Tapez liste pour voir la liste des étendues d\'eau. ' +
+      'Tapez FIN pour quitter',
+    name: 'Tapez le NOM de l\'étendue d\'eau en jaune. Tapez liste pour voir la liste des étendues d\'eau. ' +
+      'Tapez FIN pour quitter',
+    described: /^L’étendue d’eau en jaune\u00A0: [^.]+\.$/,
+    right: /^pointage 1, essais 1 BONNE RÉPONSE$/,
+    wrong: /^pointage 1, essais 2 FAUX : la réponse est [a-zà-ÿ' -]+ Votre réponse est MAL ÉCRITE/,
+    list: 'La liste des 51 étendues d’eau, dans le panneau. APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE',
+    end: ['MERCI ET BONNE JOURNÉE.', 'Merci d’avoir joué à KORVANDA.'],
+  },
+};
+
+test('a screen reader hears each mode\'s instructions once, each question as its description, the score in words and the end', async () => {
+  const seed = seedWhoseFirstPickIs('lake erie');
+  for (const language of ['en', 'fr']) {
+    const expected = SESSION[language];
+    for (const [profile, options] of Object.entries(PROFILES)) {
+      const browser = await launchBrowser(options);
+      try {
+        const touch = Boolean(options.hasTouch);
+        const { page, problems } = await openPage(browser.context, `${server.url}?seed=${seed}&lang=${language}`,
+          { beforeLoad: listen });
+        const said = await scriptedSession(page, touch, language);
+        const where = `${language} ${profile}: ${JSON.stringify(said, null, 1)}`;
+        if (profile === 'phone') console.log(`# ${language}: ${said.map((text) => `«${text}»`).join(' ')}`);
+        assert.equal(said[0], expected.title, where);
+        // Each mode's instructions once, when it starts (the screen draws
+        // them again with each question and after each name looked up).
+        for (const mode of ['find', 'name']) {
+          const heard = said.filter((text) => text.includes(expected[mode]));
+          assert.equal(heard.length, 1, `${mode} instructions once: ${where}`);
+        }
+        assert.match(said.find((text) => text.includes(expected.name)), new RegExp(`${expected.name} [^|]*\\.$`),
+          `the first question with its description: ${where}`);
+        // The next questions: the description alone.
+        const right = said.findIndex((text) => expected.right.test(text));
+        assert.ok(right > 0, `the right answer: ${where}`);
+        assert.match(said[right + 1], expected.described, `the next question: ${where}`);
+        const wrong = said.findIndex((text) => expected.wrong.test(text));
+        assert.ok(wrong > right, `the wrong answer: ${where}`);
+        assert.match(said[wrong + 1], expected.described, `the question after it: ${where}`);
+        assert.ok(said.includes(expected.list), `the list: ${where}`);
+        assert.deepEqual(said.slice(-2), expected.end, `the farewell and the end page: ${where}`);
+        for (const text of said) {
+          assert.doesNotMatch(text, /[<>]|SCORE =|POINTAGE =|NO\. TRIED|ESSAIS =/, `said as words: ${where}`);
+          assert.doesNotMatch(text, /\bzz\b/, `never the typed line: ${where}`);
+        }
+        assert.deepEqual(problems, []);
+      } finally {
+        await browser.close();
+      }
     }
   }
 });
