@@ -142,8 +142,10 @@ export class Words {
     const list = words.length > LIST_LINES;
     box.classList.toggle('list', list);
     if (list) {
-      // The names in the order they are drawn, column by column.
+      // The names in the order they are drawn, row by row in as many columns as fit.
       const names = document.createElement('ul');
+      // It scrolls: the keyboard reaches it, and its arrows and page keys scroll it.
+      names.tabIndex = 0;
       for (const line of words) {
         if (ANY_KEY_LINES.includes(line.text)) continue;
         const item = document.createElement('li');

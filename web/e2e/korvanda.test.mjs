@@ -1182,7 +1182,7 @@ test('the screen\'s words are page text of 16 CSS px or more; the list scrolls',
     const more = [' ', ...typed('list'), 'Enter'];
     await expectDesktopFrame(page, [...keys, ...more], more, { seed });
     const list = await page.evaluate(() => {
-      const box = document.getElementById('words');
+      const box = document.querySelector('#words ul');
       return { names: box.querySelectorAll('li').length, scrolls: box.scrollHeight > box.clientHeight,
         overflow: getComputedStyle(box).overflowY };
     });
@@ -1350,6 +1350,22 @@ test('pinching the map magnifies it and settles on a whole factor', async () => 
       Math.abs(size.factor - Math.round(size.factor)) < 1e-3, `pinched to ${size.factor}`);
     assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page itself is not zoomed');
     assert.equal((await shownAsCanvas(page)).wrong, 0, 'sharp');
+    // Pinched in again, past the fit or near it: the fitted view, exactly
+    // (the phone's fit, 1.83, is no whole factor to round to).
+    for (const spreads of [[60, 40, 25], [70, 55, 45, 41]]) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touches(85) });
+      for (const spread of spreads) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touches(spread) });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await settle(page);
+      const st = await stats(page);
+      assert.ok(st.fitted && st.zoom === st.fitZoom, `pinched in to ${spreads}: ${st.zoom} against the fit ${st.fitZoom}`);
+      // Back to the magnified view for the next pinch.
+      await page.locator('#zoom-in').tap();
+      await page.locator('#zoom-in').tap();
+      await page.locator('#zoom-in').tap();
+    }
     await expectDesktopFrame(page, ['x', '2'], [], { seed: 4242 });
   } finally {
     await device.close();
@@ -1666,9 +1682,9 @@ test('the page speaks French or English by the address, a remembered choice, the
     await expectEdition(page, 'fr', 'fr-CA');
     await press(page, ['x']);
     await waitForWaits(page, 2);
-    const english = page.getByRole('button', { name: 'English', exact: true });
+    const english = page.getByRole('button', { name: 'English, EN', exact: true });
     assert.equal(await english.getAttribute('lang'), 'en', 'the switch says English in English');
-    assert.equal(await page.getByRole('button', { name: 'Français', exact: true }).getAttribute('lang'), 'fr');
+    assert.equal(await page.getByRole('button', { name: 'Français, FR', exact: true }).getAttribute('lang'), 'fr');
     assert.equal(await page.getByRole('group', { name: 'Langue' }).count(), 1, 'the switch is a labelled group');
     await english.click();
     await page.waitForURL(/lang=en/);
@@ -1679,7 +1695,7 @@ test('the page speaks French or English by the address, a remembered choice, the
     await page.goto(server.url);
     await waitForWaits(page, 1);
     await expectEdition(page, 'en', 'a later visit, in a French browser');
-    await page.getByRole('button', { name: 'Français', exact: true }).click();
+    await page.getByRole('button', { name: 'Français, FR', exact: true }).click();
     await page.waitForURL(/lang=fr/);
     await waitForWaits(page, 1);
     assert.equal((await expectEdition(page, 'fr', 'after FR')).stored, 'fr');
@@ -1746,7 +1762,7 @@ test('a French phone plays the title, the menu, find mode, the list, name mode a
     assert.ok(await page.getByRole('textbox', { name: 'Votre réponse, en minuscules' }).isVisible());
     assert.equal(await field.getAttribute('placeholder'), 'Tapez ici');
     for (const name of ['Échap', 'Retour arrière', 'Entrée', 'Zoom arrière', 'Zoom avant', 'Tout l’écran',
-      'Français', 'English']) {
+      'Français, FR', 'English, EN']) {
       assert.ok(await button(name).isVisible(), `the ${name} button`);
     }
     assert.equal(await button('Tout l’écran').innerText(), 'Tout');
@@ -1990,10 +2006,10 @@ test('after a control is used with the mouse or a finger, letters, Space and Ent
       assert.ok((await screenTextLines(page)).some((line) => /^WRONG:/.test(line)), `${label}: the verdict`);
       // The switch: the page's own edition is no reload and keeps typing
       // where it was; the other restarts the quiz in it, typed to at once.
-      await use(page.getByRole('button', { name: 'English', exact: true }));
+      await use(page.getByRole('button', { name: 'English, EN', exact: true }));
       assert.equal(await focused(), answerPlace, `${label}: after the switch`);
       await expectAt([' '], () => (touch ? soft.insert(' ') : page.keyboard.press('Space')));
-      await use(page.getByRole('button', { name: 'Français', exact: true }));
+      await use(page.getByRole('button', { name: 'Français, FR', exact: true }));
       await page.waitForURL(/lang=fr/);
       await waitForWaits(page, 1);
       const french = [];
