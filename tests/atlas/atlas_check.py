@@ -5,11 +5,14 @@ font and legend, and checks them:
   - the French pages show the same views, locators and worksheet map as the
     English ones, and other words in every header and caption;
   - no caption runs out of its room: the page's margins, the gaps between
-    two cells and between the answer key's columns hold no ink.
+    two cells and between the answer key's columns hold no ink;
+  - the projection the scale bar is drawn from (tools/atlas/map_projection.h)
+    is the map builder's (tools/mapbuilder/raster.py).
 
 Usage: atlas_check.py KORVANDA-ATLAS SOURCE-DIR
 """
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -119,9 +122,35 @@ def room_check_sees_overflow():
     check(passed_clean and all(caught), f"the room check: clean page passes {passed_clean}, overflows caught {caught}")
 
 
+def projection_numbers(text, names):
+    """The numbers given for each of `names` ("lat_1" or "standardParallel1")."""
+    found = {}
+    for name in names:
+        m = re.search(rf"{name}\s*[=:]?\s*=?\s*(-?[0-9.]+)", text)
+        found[name] = float(m.group(1)) if m else None
+    return found
+
+
+def projection_check(source):
+    """The atlas's copy of the projection against the builder's."""
+    raster = (source / "tools/mapbuilder/raster.py").read_text()
+    atlas = (source / "tools/atlas/map_projection.h").read_text()
+    builder = projection_numbers(raster, ["lat_0", "lon_0", "lat_1", "lat_2"])
+    ours = projection_numbers(atlas, [r"\.latitudeOfOrigin", r"\.centralMeridian", r"\.standardParallel1",
+                                      r"\.standardParallel2"])
+    check(list(builder.values()) == list(ours.values()) and None not in ours.values(),
+          f"map_projection.h's conic {list(ours.values())} is not raster.py's {list(builder.values())}")
+    affine = re.search(r"AFFINE = np.array\(\[\[([^\]]*)\], \[([^\]]*)\]\]\)", raster)
+    ours_affine = re.search(r"\.affine = \{\{([^}]*)\}, \{([^}]*)\}\}", atlas)
+    rows = lambda m: [[float(v) for v in g.split(",")] for g in m.groups()] if m else None
+    check(affine is not None and rows(affine) == rows(ours_affine),
+          f"map_projection.h's affine fit {rows(ours_affine)} is not raster.py's {rows(affine)}")
+
+
 def main():
     atlas, source = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2]).resolve()
     room_check_sees_overflow()
+    projection_check(source)
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
         drawn = {}

@@ -1,8 +1,8 @@
 // Draws the study atlas for a classroom, every page 1200 x 1600 pixels (at
 // 150 pixels to the inch 8 x 10.67 inches, inside both A4 and US Letter):
 //   page 1        the whole map with a legend: the province and territory
-//                 colours and their names, what yellow, rivers and borders
-//                 mean;
+//                 colours and their names, what yellow, rivers, borders and
+//                 the score's white box mean, and a scale bar;
 //   pages 2..10   one cell per waterway in catalogue order, six to a page:
 //                 the waterway highlighted on a crop of the map, a locator
 //                 map of the whole country beside the crop with the crop
@@ -12,7 +12,8 @@
 //                 and a numbered line for each name;
 //   page 12       its answer key.
 // Everything reads in black and white too: a highlighted waterway has a
-// black outline (rivers are drawn wide, yellow in a black rim) and filled
+// black outline (rivers are drawn wide, yellow in a black rim inside a
+// dashed black casing, a mark no water has) and filled
 // waters are hatched, since yellow and white print as nearly the same grey.
 // Everything on the pages comes from the program's own code:
 // drawMapPicture, drawWaterway and outtextxy.
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "atlas/atlas_words.h"
+#include "atlas/map_projection.h"
 #include "common/indexed_png.h"
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
@@ -73,6 +75,8 @@ constexpr int kLocatorStep = 4;     // the locator shows the whole map at a quar
 constexpr int kLocatorWidth = kScreenWidth / kLocatorStep, kLocatorHeight = (kPictureRows + kLocatorStep - 1) / kLocatorStep;
 constexpr int kRiverRim = 2;        // page pixels a river is widened by on each side
 constexpr int kOutline = 2;         // page pixels of black round a highlighted water
+constexpr int kCasingReach = kRiverRim + 7;  // a highlighted river's dashed casing: 4 pixels beyond a gap of 1
+constexpr int kDash = 8;            // page pixels along the river of each dash and of each gap
 constexpr int kHatch = 9;           // page pixels between the hatching's lines
 constexpr double kMinGreyContrast = 3.0;
 constexpr int kWholeWidth = kPageWidth - 2 * kMargin;  // the whole map across a page: 1120
@@ -211,6 +215,8 @@ std::string printedName(const Edition& edition, int index) {
     if (edition.language == Language::French)
         return Edition::say(frenchWaterwayNamesPrinted[static_cast<std::size_t>(index)].printed);
     std::string_view name = waterwayNames[static_cast<std::size_t>(index)];
+    for (const EnglishPrintedName& p : kEnglishPrintedNames)
+        if (p.catalogue == name) return std::string(p.printed);
     for (const WaterwaySpelling& s : waterwaySpellings)
         if (s.catalogue == name) name = s.spelling;
     std::string out;
@@ -328,7 +334,43 @@ double drawView(Sheet& sheet, const View& v, int left, int top, const Framebuffe
             }
         return false;
     };
-    // 1 yellow, 2 black edge, 0 the map as it is.
+    // How far along its river each river pixel lies, counted from one end of
+    // each piece: the casing's dashes follow the river whichever way it runs.
+    std::vector<int> along(river.size(), -1);
+    for (std::size_t start = 0; start < river.size(); ++start) {
+        if (!river[start] || along[start] >= 0) continue;
+        std::vector<std::size_t> ring{start};
+        along[start] = 0;
+        for (std::size_t next = 0; next < ring.size(); ++next) {
+            const std::size_t k = ring[next];
+            const int x = static_cast<int>(k % pageW), y = static_cast<int>(k / pageW);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= pageW || ny >= pageH) continue;
+                    const auto n = static_cast<std::size_t>(ny * pageW + nx);
+                    if (river[n] && along[n] < 0) along[n] = along[k] + 1, ring.push_back(n);
+                }
+        }
+    }
+    // Whether a casing pixel is on a dash: by the least distance along the
+    // river within its reach, which runs smoothly with the casing on both
+    // banks at once.
+    auto onDash = [&](int px, int py) {
+        int least = -1;
+        for (int dy = -kCasingReach; dy <= kCasingReach; ++dy)
+            for (int dx = -kCasingReach; dx <= kCasingReach; ++dx) {
+                const int x = px + dx, y = py + dy;
+                if (x < 0 || y < 0 || x >= pageW || y >= pageH || dx * dx + dy * dy > kCasingReach * kCasingReach + kCasingReach)
+                    continue;
+                const auto k = static_cast<std::size_t>(y * pageW + x);
+                if (river[k] && (least < 0 || along[k] < least)) least = along[k];
+            }
+        return least >= 0 && (least / kDash) % 2 == 0;
+    };
+    // 1 yellow, 2 black edge, 0 the map as it is. A river is yellow in a
+    // black rim inside a dashed black casing, a mark no water has: a water
+    // is hatched inside a solid outline.
     std::vector<std::uint8_t> paint(river.size(), 0);
     for (int py = 0; py < pageH; ++py)
         for (int px = 0; px < pageW; ++px) {
@@ -336,6 +378,7 @@ double drawView(Sheet& sheet, const View& v, int left, int top, const Framebuffe
             if (water[k]) paint[k] = ((px + left + py + top) % kHatch == 0) ? 2 : 1;
             else if (near(river, px, py, kRiverRim)) paint[k] = 1;
             else if (near(river, px, py, kRiverRim + 1) || near(water, px, py, kOutline)) paint[k] = 2;
+            else if (near(river, px, py, kCasingReach) && !near(river, px, py, kRiverRim + 3) && onDash(px, py)) paint[k] = 2;
         }
     for (int py = 0; py < pageH; ++py)
         for (int px = 0; px < pageW; ++px) {
@@ -515,27 +558,46 @@ std::vector<Province> readLegend(const std::string& path, const Edition& edition
     return out;
 }
 
-// Each province's code where its land is widest, on a white label.
-void codeLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
-    for (const Province& p : provinces) {
-        const int x = pageX(p.x), y = pageY(top, p.y);
-        sheet.fill(x - 14, y - 9, 30, 19, kWhite);
-        sheet.frame(x - 14, y - 9, 30, 19, kBlack);
-        text(sheet, x, y - 8, p.label, DEFAULT_FONT, 2, true);
+// The page pixels of the land a province's label stands for: those of its
+// colour joined to its labelled pixel.
+std::vector<std::uint8_t> provinceLand(const Sheet& sheet, int x, int y) {
+    std::vector<std::uint8_t> land(sheet.pixels.size(), 0);
+    const std::uint8_t colour = sheet.get(x, y);
+    std::vector<std::pair<int, int>> todo{{x, y}};
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        if (px < 0 || py < 0 || px >= sheet.width || py >= sheet.height) continue;
+        const auto k = static_cast<std::size_t>(py) * sheet.width + px;
+        if (land[k] || sheet.get(px, py) != colour) continue;
+        land[k] = 1;
+        todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
     }
+    return land;
 }
 
-// The French abbreviations run to eight characters: each label is as wide
-// as its text, and one that would cover another moves off its province
-// along a leader line, as the worksheet's numbers do.
-void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& provinces) {
+int pixelsUnder(const std::vector<std::uint8_t>& mark, int width, const Box& b) {
+    int n = 0;
+    for (int y = b.y - 1; y <= b.y + b.h; ++y)
+        for (int x = b.x - 1; x <= b.x + b.w; ++x) n += mark[static_cast<std::size_t>(y) * width + x];
+    return n;
+}
+
+// Each province's label at its labelled pixel, where its land is widest; one
+// that would cover another label, or a province too small to show under a
+// label (Prince Edward Island), moves off along a leader line, as the
+// worksheet's numbers do, to where it covers none of its own land. English
+// labels are the two-letter codes in the screen font, French ones the
+// abbreviations, up to eight characters, in the stroked font.
+void provinceLabels(Sheet& sheet, const Edition& edition, int top, const std::vector<Province>& provinces) {
+    const bool french = edition.language == Language::French;
     constexpr int kSize = 7, kPad = 3;
     // One height for every label, from the highest accent to the lowest
     // stroke of them all.
     std::string all;
     for (const Province& p : provinces) all += p.label;
     const auto [inkTop, inkBottom] = inkRows(all, SMALL_FONT, kSize);
-    const int h = inkBottom - inkTop + 1 + 2 * kPad;
+    const int h = french ? inkBottom - inkTop + 1 + 2 * kPad : 19;
     LabelPlaces places(top);
     struct Placed {
         ScreenPoint anchor;
@@ -544,8 +606,10 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
     };
     std::vector<Placed> placed;
     for (const Province& p : provinces) {
-        const int x = pageX(p.x), y = pageY(top, p.y), w = textWidth(p.label, SMALL_FONT, kSize) + 10;
-        const Box onLand{x - w / 2, y - h / 2, w, h};
+        const int x = pageX(p.x), y = pageY(top, p.y), w = french ? textWidth(p.label, SMALL_FONT, kSize) + 10 : 30;
+        const Box onLand = french ? Box{x - w / 2, y - h / 2, w, h} : Box{x - 14, y - 9, w, h};
+        const std::vector<std::uint8_t> own = provinceLand(sheet, x, y);
+        const bool small = 4 * pixelsUnder(own, sheet.width, onLand) > 3 * std::count(own.begin(), own.end(), 1);
         // A moved label goes over water rather than land, where it could be
         // taken for the land's own, and away from the others' anchors, so
         // its leader points away from its neighbours.
@@ -560,10 +624,14 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
             for (const Province& o : provinces)
                 if (&o != &p)
                     nearest = std::min(nearest, std::hypot(b.x + b.w / 2.0 - pageX(o.x), b.y + b.h / 2.0 - pageY(top, o.y)));
-            return nearest - 200.0 * land / (b.w * b.h);
+            return nearest - 200.0 * land / (b.w * b.h) - (small && pixelsUnder(own, sheet.width, b) ? 1e6 : 0);
         };
         // Moved far enough that its leader shows.
-        const Box b = places.take(x, y, onLand, onLand, 44, score);
+        const Box b = places.take(x, y, small ? std::nullopt : std::optional(onLand), onLand, 44, score);
+        if (small && pixelsUnder(own, sheet.width, b)) {
+            std::cerr << "atlas: the label " << utf8FromProgramText(p.label) << " covers its own province\n";
+            std::exit(1);
+        }
         placed.push_back({{x, y}, b, b.x != onLand.x || b.y != onLand.y});
     }
     for (const Placed& l : placed)
@@ -572,8 +640,38 @@ void abbreviationLabels(Sheet& sheet, int top, const std::vector<Province>& prov
         const Box& b = placed[k].box;
         sheet.fill(b.x, b.y, b.w, b.h, kWhite);
         sheet.frame(b.x, b.y, b.w, b.h, kBlack);
-        text(sheet, b.x + b.w / 2, b.y + kPad - inkTop, provinces[k].label, SMALL_FONT, kSize, true);
+        if (french) text(sheet, b.x + b.w / 2, b.y + kPad - inkTop, provinces[k].label, SMALL_FONT, kSize, true);
+        else text(sheet, b.x + 14, b.y + 1, provinces[k].label, DEFAULT_FONT, 2, true);
     }
+}
+
+// A scale bar for the whole map across the page, true at the latitude of
+// the map picture's middle, its right end at `right`: four blocks of 250 km,
+// black and white in turn, numbered at 0, 500 and 1000 km.
+void scaleBar(Sheet& sheet, const Edition& edition, int right, int top) {
+    const double latitude = latitudeOfPixel(kMapProjection, kScreenWidth / 2.0, kPictureRows / 2.0);
+    const double kmPerPagePixel = kilometresPerPixel(kMapProjection, scaleFactorAt(kMapProjection, latitude)) *
+                                  kScreenWidth / kWholeWidth;
+    constexpr int kBlockKm = 250, kBlocks = 4;
+    const int blockWidth = static_cast<int>(std::lround(kBlockKm / kmPerPagePixel));
+    const std::string unit = " " + Edition::say(edition.words.kilometres);
+    const int barLeft = right - textWidth("1000" + unit, SMALL_FONT, 6) / 2 - textWidth(unit, SMALL_FONT, 6) - kBlocks * blockWidth,
+              barTop = top + 22;
+    for (int k = 0; k < kBlocks; ++k) {
+        const int x = barLeft + k * blockWidth;
+        if (k % 2 == 0) sheet.fill(x, barTop, blockWidth, 8, kBlack);
+        sheet.frame(x, barTop, blockWidth, 8, kBlack);
+    }
+    for (int km : {0, 500, 1000}) {
+        const std::string number = std::to_string(km) + (km == 1000 ? unit : "");
+        const int x = barLeft + km / kBlockKm * blockWidth;
+        text(sheet, km == 1000 ? x - textWidth(std::to_string(km), SMALL_FONT, 6) / 2 : x, barTop + 12, number, SMALL_FONT,
+             6, km != 1000);
+    }
+    char caption[64];
+    std::snprintf(caption, sizeof caption, std::string(edition.words.scaleTrue).c_str(), static_cast<int>(std::lround(latitude)));
+    const std::string says = Edition::say(caption);
+    text(sheet, right - textWidth(says, SMALL_FONT, 6) - 2, top - 4, says, SMALL_FONT, 6);
 }
 
 void legendPage(Sheet& sheet, const Edition& edition, int pages, const Framebuffer& picture,
@@ -582,8 +680,7 @@ void legendPage(Sheet& sheet, const Edition& edition, int pages, const Framebuff
     pageHeader(sheet, edition, 1, pages, words.legendIntro);
     const int top = kMargin + kHeaderHeight;
     drawWholeMap(sheet, kMargin, top, picture);
-    if (edition.language == Language::French) abbreviationLabels(sheet, top, provinces);
-    else codeLabels(sheet, top, provinces);
+    provinceLabels(sheet, edition, top, provinces);
     int y = top + kWholeHeight + 30;
     text(sheet, kMargin, y, Edition::say(words.legend), DEFAULT_FONT, 2);
     y += 34;
@@ -627,12 +724,25 @@ void legendPage(Sheet& sheet, const Edition& edition, int pages, const Framebuff
     sheet.frame(kMargin, y, 44, 24, kBlack, kOutline);
     text(sheet, kMargin + 60, y, Edition::say(words.highlight[0]), SMALL_FONT, 6);
     text(sheet, kMargin + 60, y + 22, Edition::say(words.highlight[1]), SMALL_FONT, 6);
+    // A highlighted river as the views draw it, across.
+    for (int x = 0; x < 44; ++x) {
+        for (int yy = -2; yy <= 2; ++yy) sheet.set(kMargin + x, y + 36 + yy, kYellow);
+        sheet.set(kMargin + x, y + 33, kBlack), sheet.set(kMargin + x, y + 39, kBlack);
+        if ((x / kDash) % 2 == 0)
+            for (int t = 0; t < 3; ++t) sheet.set(kMargin + x, y + 29 + t, kBlack), sheet.set(kMargin + x, y + 41 + t, kBlack);
+    }
     y += 52;
     for (int x = 0; x < 44; ++x)
         for (int t = 0; t < 2; ++t) sheet.set(kMargin + x, y + t, kRed), sheet.set(kMargin + x, y + 22 + t, kRed);
     for (int yy = 0; yy < 24; ++yy)
         for (int t = 0; t < 2; ++t) sheet.set(kMargin + t, y + yy, kRed), sheet.set(kMargin + 42 + t, y + yy, kRed);
     text(sheet, kMargin + 60, y, Edition::say(words.locator), SMALL_FONT, 6);
+    y += 38;
+    // The score's box as the map shows it: white in a black frame.
+    sheet.fill(kMargin, y + 4, 44, 16, kWhite);
+    sheet.frame(kMargin, y + 4, 44, 16, kBlack, 2);
+    text(sheet, kMargin + 60, y, Edition::say(words.scoreBox), SMALL_FONT, 6);
+    scaleBar(sheet, edition, kMargin + kWholeWidth, top + kWholeHeight + 24);
 }
 
 // Where a waterway's number goes on the worksheet's map: the seed of a
@@ -711,7 +821,8 @@ void answerKeyPage(Sheet& sheet, const Edition& edition, int page, int pages) {
 std::string everyCharacter(const Edition& edition, const std::vector<Province>& provinces) {
     const AtlasWords& w = edition.words;
     std::string all;
-    for (std::string_view words : {w.title, w.page, w.of, w.legend, w.outsideCanada, w.water, w.river, w.border, w.locator, w.type})
+    for (std::string_view words : {w.title, w.page, w.of, w.legend, w.outsideCanada, w.water, w.river, w.border, w.locator, w.type,
+                                   w.scoreBox, w.scaleTrue, w.kilometres})
         all += Edition::say(words);
     for (const auto* lines : {&w.legendIntro, &w.highlight, &w.cellIntro, &w.worksheetIntro, &w.answerKeyIntro})
         for (std::string_view line : *lines) all += Edition::say(line);
@@ -808,6 +919,7 @@ int main(int argc, char** argv) {
     }
     double lowest = 0;
     int faintest = 0;
+    std::string riverContrasts;  // each highlighted river's mark against what lies round it, in grey
     for (int page = 0; page < cellPages; ++page) {
         Sheet sheet(kPageWidth, kPageHeight);
         pageHeader(sheet, edition, page + 2, pages, edition.words.cellIntro);
@@ -821,6 +933,12 @@ int main(int argc, char** argv) {
             const double ratio = drawCell(sheet, edition, i, kMargin + (k % kColumns) * kCellWidth,
                                           kMargin + kHeaderHeight + (k / kColumns) * kCellHeight, picture, shot, palette);
             if (lowest == 0 || ratio < lowest) lowest = ratio, faintest = i;
+            if (!waterwayShapes[static_cast<std::size_t>(i)].strokes.empty()) {
+                char figure[96];
+                std::snprintf(figure, sizeof figure, "%s%s %.2f:1", riverContrasts.empty() ? "" : ", ",
+                              std::string(waterwayNames[static_cast<std::size_t>(i)]).c_str(), ratio);
+                riverContrasts += figure;
+            }
         }
         if (!write(prefix + "-" + std::to_string(page + 2) + ".png", sheet, palette)) return 1;
     }
@@ -836,6 +954,7 @@ int main(int argc, char** argv) {
     }
     std::printf("atlas: %d pages; in black and white every highlight's edge at %.2f:1 or more against what lies round it (lowest: %s)\n",
                 pages, lowest, std::string(waterwayNames[static_cast<std::size_t>(faintest)]).c_str());
+    std::printf("atlas: each river's mark in black and white: %s\n", riverContrasts.c_str());
     if (lowest < kMinGreyContrast) {
         std::cerr << "atlas: a highlight under 3:1 in black and white\n";
         return 1;

@@ -17,6 +17,8 @@ struct AtlasWords {
     std::string_view outsideCanada, water, river, border;
     std::array<std::string_view, 2> highlight;
     std::string_view locator;
+    std::string_view scoreBox;                  // what the white box at the top of the map is
+    std::string_view scaleTrue, kilometres;     // "scale true at 64 degrees north", "km"
     std::array<std::string_view, 2> cellIntro;
     std::array<std::string_view, 2> worksheetIntro;
     std::array<std::string_view, 2> answerKeyIntro;
@@ -35,9 +37,12 @@ inline constexpr AtlasWords kEnglishAtlasWords{
     .river = "a river: a dark line between slate-blue banks",
     .border = "a border between provinces and territories, or countries (brown)",
     .highlight = {"the waterway a view is about: yellow, hatched and outlined in black;",
-                  "a river yellow in a black rim, drawn wider than on the screen"},
+                  "a river yellow in a black rim and a dashed black casing, drawn wide"},
     .locator = "on the small map beside each view: where the view lies",
-    .cellIntro = {"Each waterway yellow, outlined in black: waters hatched, rivers wide.",
+    .scoreBox = "the white box at the top: where the score shows when naming (menu 2)",
+    .scaleTrue = "scale true at %d degrees north",
+    .kilometres = "km",
+    .cellIntro = {"Each waterway yellow: waters hatched, rivers in a dashed black casing.",
                   "The small map beside each view shows where it lies, marked in red."},
     .worksheetIntro = {"Worksheet: name each numbered waterway on its line below.",
                        "Name: __________________________      Date: ____________"},
@@ -58,16 +63,28 @@ inline constexpr AtlasWords kFrenchAtlasWords{
     .river = "cours d'eau : un trait foncé entre deux rives bleu ardoise",
     .border = "limite entre provinces et territoires, ou frontière entre pays (en brun)",
     .highlight = {"l'étendue d'eau de chaque vue : en jaune, hachurée et cernée de noir;",
-                  "un cours d'eau en jaune bordé de noir, tracé plus large qu'à l'écran"},
+                  "un cours d'eau en jaune bordé de noir dans un tireté noir, tracé large"},
     .locator = "sur la petite carte à côté de chaque vue : la zone que couvre la vue",
-    .cellIntro = {"Chaque étendue d'eau en jaune, cernée de noir : eaux hachurées,",
-                  "cours d'eau élargis. La petite carte situe la vue d'un cadre rouge."},
+    .scoreBox = "le cadre blanc en haut : le pointage, quand on nomme (menu 2)",
+    .scaleTrue = "échelle exacte à %d degrés de latitude nord",
+    .kilometres = "km",
+    .cellIntro = {"Chaque étendue d'eau en jaune : eaux hachurées, cours d'eau",
+                  "dans un tireté noir. La petite carte situe la vue d'un cadre rouge."},
     .worksheetIntro = {"Feuille d'exercices : nommez chaque étendue d'eau numérotée.",
                        "Nom : __________________________      Date : ____________"},
     .answerKeyIntro = {"Corrigé : chaque nom tel que l'écrivent les cartes,",
                        "puis la forme à taper dans le jeu (avec ou sans accents)."},
     .type = "tapez : ",
 };
+
+// English names as Canadian maps print them where the capitalised
+// catalogue name (or its map spelling) is not that form.
+struct EnglishPrintedName {
+    std::string_view catalogue, printed;
+};
+inline constexpr std::array<EnglishPrintedName, 1> kEnglishPrintedNames{{
+    {"st. john river", "Saint John River"},  // New Brunswick's river: "Saint" in full, unlike St. John's
+}};
 
 // A province or territory in French, by its code in the map builder's
 // legend: its name and the abbreviation Canada uses for it in French.
