@@ -19,6 +19,7 @@
 import { ANY_KEY_LINES, MENU_ENTRIES, echoedText, isEcho } from './korvanda-words.js';
 
 const LINE_CAP = 79;
+const SCROLL_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End'];
 const ECHO_CELLS = 28;
 
 // One Unicode character (an accented letter is one; "Dead" or "Enter" is not).
@@ -114,6 +115,12 @@ export class Input {
     const plain = (!event.ctrlKey && !event.altKey && !event.metaKey) || altGraph;
     // Enter and Space on the page's buttons are the buttons'.
     if (target instanceof HTMLElement && target.closest('button') && (event.key === 'Enter' || event.key === ' ')) {
+      event.stopImmediatePropagation();
+      return;
+    }
+    // The panel's words and the list of names, focused, scroll with the
+    // arrows and page keys.
+    if (target instanceof HTMLElement && target.closest('#words') && plain && SCROLL_KEYS.includes(event.key)) {
       event.stopImmediatePropagation();
       return;
     }

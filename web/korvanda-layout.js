@@ -93,6 +93,7 @@ export class Layout {
         height: `${inner.height}px` });
       this.stats.layout = 'panel';
       this.placeLanguageKeys(null);
+      this.page.classList.add('placed');
       return;
     }
     this.view.hidden = false;
@@ -118,6 +119,7 @@ export class Layout {
     const beside = inner.width > inner.height * 1.15 && besideWidth * ratio >= 640;
     let viewWidth;
     let viewHeight;
+    let zoomRow = false;
     if (beside) {
       const factor = factorFor(besideWidth, inner.height);
       viewWidth = Math.min(besideWidth, 640 * factor / ratio);
@@ -134,11 +136,11 @@ export class Layout {
       this.fitZoom = factor;
       viewHeight = Math.min(room, Math.max(480 * factor / ratio, Math.min(room, viewWidth * 0.75)));
       viewHeight = Math.min(viewHeight, Math.ceil(480 * factor / ratio));
-      // No margin at the map's right for the zoom buttons: their row
-      // under it takes from the map, not from the question and answer.
-      if ((viewWidth - 640 * factor / ratio) / 2 < KEY + GAP + extra) {
-        viewHeight = Math.min(viewHeight, Math.max(120, inner.height - below - KEY - GAP));
-      }
+      // No margin at the map's right for the zoom buttons, or a map too low
+      // for their column (it would run into the panel): their row under it
+      // takes from the map, not from the question and answer.
+      zoomRow = (viewWidth - 640 * factor / ratio) / 2 < KEY + GAP + extra || viewHeight < 3 * KEY + 3 * GAP;
+      if (zoomRow) viewHeight = Math.min(viewHeight, Math.max(120, inner.height - below - KEY - GAP));
     }
     // Whole CSS pixels, and never less than the fitted map, which a scale
     // that is not whole can leave a fraction of a pixel wide.
@@ -155,8 +157,6 @@ export class Layout {
     Object.assign(view, { left: `${left}px`, top: `${top}px`, width: `${viewWidth}px`, height: `${viewHeight}px` });
     // The zoom buttons: a column right of the map beside it, or in the
     // margin the map leaves at its right under it; else a row under the map.
-    const margin = (viewWidth - 640 * this.fitZoom / ratio) / 2;
-    const zoomRow = !beside && margin < KEY + GAP + extra;
     this.zoomKeys.classList.toggle('row', zoomRow);
     let zoomLeft = left + viewWidth - KEY - GAP - extra;
     let zoomTop = top + GAP;
@@ -183,13 +183,26 @@ export class Layout {
     }
     this.placeLanguageKeys(zoomRow ? { left: inner.left, top: zoomTop, room: zoomLeft - inner.left - GAP } : null);
     this.page.classList.toggle('beside', beside);
+    this.page.classList.add('placed');
     // Where room is tight (a phone's keyboard up), the heading, and the
     // switch unless it stands in the zoom row, give theirs to the question.
-    this.page.classList.toggle('tight', (beside ? inner.height : inner.top + inner.height - panelTop) < 330);
+    this.tightByHeight = (beside ? inner.height : inner.top + inner.height - panelTop) < 330;
+    this.checkRoom();
     this.viewWidth = viewWidth;
     this.viewHeight = viewHeight;
     if (this.zoom !== null && this.zoom <= this.fitZoom) this.zoom = null;
     this.place();
+  }
+
+  // Tight also where the panel's words and controls do not fit it (a
+  // narrow panel beside the map, another edition's longer labels): the
+  // field and the keys stay in view, the words scroll.
+  checkRoom() {
+    const page = this.page;
+    page.classList.toggle('tight', Boolean(this.tightByHeight));
+    if (!this.tightByHeight && !this.full && this.panel.scrollHeight > this.panel.clientHeight + 1) {
+      page.classList.add('tight');
+    }
   }
 
   // The switch in the zoom row's line at `row` (its place, and the room left
@@ -335,8 +348,7 @@ export class Layout {
     if (!gesture) return;
     if (gesture.kind === 'pinch') {
       if (this.pointers.size === 0) {
-        // Settles on a whole factor: sharp, every stroke alike.
-        this.zoomTo(Math.round(this.currentZoom()));
+        this.settle();
         this.gesture = null;
       }
       return;
@@ -356,6 +368,15 @@ export class Layout {
     event.preventDefault();
     this.zoomTo(this.currentZoom() * Math.exp(-event.deltaY / 200), event.clientX, event.clientY);
     clearTimeout(this.wheelSettle);
-    this.wheelSettle = setTimeout(() => this.zoomTo(Math.round(this.currentZoom())), 250);
+    this.wheelSettle = setTimeout(() => this.settle(), 250);
+  }
+
+  // After a pinch: a whole factor, sharp, every stroke alike; or, below the
+  // first whole factor above the fit, the fitted view itself (the fit is
+  // seldom whole: rounded, it would stop short of it or pass it).
+  settle() {
+    const zoom = this.currentZoom();
+    if (this.zoom === null || zoom < Math.ceil(this.fitZoom - 1e-6) || Math.round(zoom) <= this.fitZoom) this.fitWhole();
+    else this.zoomTo(Math.round(zoom));
   }
 }

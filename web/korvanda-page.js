@@ -71,7 +71,9 @@ for (const button of document.querySelectorAll('#languages button[data-language]
   const name = NAMES[edition];
   button.textContent = name.code;
   button.lang = name.lang;
-  button.setAttribute('aria-label', name.name);
+  // Named in its own language, and by the letters it shows (spoken or
+  // clicked by voice as seen).
+  button.setAttribute('aria-label', `${name.name}, ${name.code}`);
   button.setAttribute('aria-pressed', String(edition === language));
   input.keepTyping(button);
   button.addEventListener('click', () => {
@@ -83,8 +85,21 @@ for (const button of document.querySelectorAll('#languages button[data-language]
   });
 }
 
+// Buttons that come and go (Hint, Show me, the menu's) or wrap can leave
+// the panel too little room: the layout looks again.
+if (window.ResizeObserver) {
+  const watch = new ResizeObserver(() => layout.checkRoom());
+  for (const element of [elements.entry, elements.menuKeys]) watch.observe(element);
+}
+
 input.onWaitingChange = (now, before) => {
   elements.menuKeys.hidden = now !== 'menu';
+  elements.playing.classList.toggle('menu', now === 'menu');
+  // At the menu Esc stands with its choices, one row where they fit.
+  const escape = document.querySelector('#playing button[data-key="Escape"]');
+  const home = now === 'menu' ? elements.menuKeys : $('bar');
+  if (escape.parentElement !== home) home.prepend(escape);
+  layout.checkRoom();
   // A line to type: the device's keyboard comes up (the tap that led here
   // lets the page give the field the focus).
   if (touchDevice && now === 'line' && before !== 'line' && document.activeElement !== elements.answer) {
@@ -159,10 +174,11 @@ const Module = {
     stats.endedMs = performance.now();
     stats.exitStatus = code;
     stats.state = 'ended';
-    words.clear();
-    highlight.closed();
     // Status 1 is the farewell's: the quiz ended as it should.
-    showEnd(code === 1 ? texts.thanks : texts.stopped);
+    const message = code === 1 ? texts.thanks : texts.stopped;
+    words.clear(message);
+    highlight.closed();
+    showEnd(message);
   },
   onAbort: (reason) => {
     console.error(reason);
@@ -172,6 +188,7 @@ const Module = {
       return;
     }
     stats.state = 'ended';
+    words.clear(failureText(texts, 'internal'));
     showEnd(failureText(texts, 'internal'));
   },
 };

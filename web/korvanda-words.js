@@ -4,9 +4,12 @@
 // in a scrollable column), and the live region says, once, what a sighted
 // player sees change: a new block of instructions, the verdict, the score,
 // the key prompt. Never the typed line (the field speaks typing) and never
-// a line that has left the screen. In name mode the program also tells the
-// page a short description of the highlighted waterway, said with the
-// question and shown behind the Hint button.
+// a line that has left the screen. A mode's instructions are said once, when
+// the mode starts: the program draws them again with every question, and a
+// listener would hear them before each; they stay behind the Hint button.
+// The score is said as words, "<list>" as "list". In name mode the program
+// also tells the page a short description of the highlighted waterway: each
+// question after the first is said as that description alone.
 
 // Where the typed line's echo starts on the screen.
 export const ECHO_LEFT = 248;
@@ -34,6 +37,16 @@ export const isEcho = (line) => line.top === ECHO_TOP && line.left >= ECHO_LEFT 
 // The echoed line with the blanks it begins with.
 export const echoedText = (line) => ' '.repeat((line.left - ECHO_LEFT) / ECHO_CELL) + line.text;
 const key = (line) => `${line.left} ${line.top} ${line.text}`;
+const isMenu = (line) => line.text in MENU_ENTRIES;
+const SCORE = /^(?:SCORE|POINTAGE) = (\d+) (?:NO\. TRIED|ESSAIS) = (\d+)$/;
+
+// A line as a screen reader should say it: the score in words, a word to
+// type without the brackets that mark it.
+export function spokenLine(text, texts) {
+  const score = SCORE.exec(text);
+  if (score) return texts.scoreSaid(Number(score[1]), Number(score[2]));
+  return text.replace(/<([^<>]+)>/g, '$1');
+}
 const readingOrder = (a, b) => a.top - b.top || a.left - b.left;
 
 function kindOf(line) {
@@ -54,6 +67,10 @@ export class Words {
     this.description = '';
     this.describedNew = false;
     this.flushQueued = false;
+    this.modeStarting = false;  // the menu was seen: the next block is a mode's instructions
+    this.instructions = [];     // the mode's instructions, said once
+    this.instructionKeys = new Set();
+    this.sayingDescription = false;  // the region holds a description alone
     this.stats.said = [];
     hintButton.addEventListener('click', () => {
       const open = hintText.hidden;
@@ -74,7 +91,25 @@ export class Words {
       this.saying = [];
       this.said.textContent = '';
     }
+    this.showHint();
     this.queueFlush();
+  }
+
+  // Behind Hint: the waterway's description (name mode), then the mode's
+  // instructions while they are on the screen.
+  showHint() {
+    const parts = [];
+    if (this.description) parts.push(this.describing());
+    if (this.instructions.length && this.instructions.every((line) => this.seen.has(key(line)))) {
+      parts.push(this.texts.instructions + this.instructions.map((line) => spokenLine(line.text, this.texts)).join(' '));
+    }
+    const text = parts.join(' ');
+    if (this.hintText.textContent !== text) this.hintText.textContent = text;
+    this.hintButton.hidden = !text;
+    if (!text) {
+      this.hintText.hidden = true;
+      this.hintButton.setAttribute('aria-expanded', 'false');
+    }
   }
 
   // Name mode's description of the highlighted waterway ('' once its
@@ -84,12 +119,11 @@ export class Words {
     if (description === this.description) return;
     this.description = description;
     this.describedNew = description !== '';
-    this.hintText.textContent = description ? this.describing() : '';
-    this.hintButton.hidden = !description;
-    if (!description) {
-      this.hintText.hidden = true;
-      this.hintButton.setAttribute('aria-expanded', 'false');
+    if (!description && this.sayingDescription) {
+      this.sayingDescription = false;
+      this.said.textContent = '';
     }
+    this.showHint();
     this.queueFlush();
   }
 
@@ -108,8 +142,10 @@ export class Words {
     const list = words.length > LIST_LINES;
     box.classList.toggle('list', list);
     if (list) {
-      // The names in the order they are drawn, column by column.
+      // The names in the order they are drawn, row by row in as many columns as fit.
       const names = document.createElement('ul');
+      // It scrolls: the keyboard reaches it, and its arrows and page keys scroll it.
+      names.tabIndex = 0;
       for (const line of words) {
         if (ANY_KEY_LINES.includes(line.text)) continue;
         const item = document.createElement('li');
@@ -139,8 +175,17 @@ export class Words {
   }
 
   flush() {
-    const fresh = this.pending.filter((line) => this.seen.has(key(line)));
+    let fresh = this.pending.filter((line) => this.seen.has(key(line)));
     this.pending = [];
+    if (fresh.some(isMenu)) {
+      this.modeStarting = true;
+      this.setInstructions([]);
+    } else if (this.modeStarting && fresh.length && fresh.length <= LIST_LINES) {
+      this.modeStarting = false;
+      this.setInstructions(fresh.filter((line) => kindOf(line) === 'line'));
+    } else {
+      fresh = fresh.filter((line) => !this.instructionKeys.has(key(line)));
+    }
     if (!fresh.length && !this.describedNew) return;
     let parts;
     if (fresh.length > LIST_LINES) {
@@ -148,22 +193,36 @@ export class Words {
       const prompt = fresh.filter((line) => ANY_KEY_LINES.includes(line.text));
       parts = [this.texts.listSaid(fresh.length - prompt.length), ...prompt.map((l) => l.text)];
     } else {
-      parts = [...fresh].sort(readingOrder).map((line) => line.text);
+      parts = [...fresh].sort(readingOrder).map((line) => spokenLine(line.text, this.texts));
     }
     if (this.describedNew) {
       parts.push(this.describing());
       this.describedNew = false;
     }
+    this.sayingDescription = !fresh.length;
+    this.saying = fresh;
+    this.say(parts.join(' '));
+  }
+
+  say(text) {
     const message = document.createElement('p');
-    message.textContent = parts.join(' ');
+    message.textContent = text;
     this.said.textContent = '';
     this.said.appendChild(message);
-    this.saying = fresh.length ? fresh : this.saying;
     this.stats.said.push(message.textContent);
   }
 
-  clear() {
+  setInstructions(lines) {
+    this.instructions = lines;
+    this.instructionKeys = new Set(lines.map(key));
+    this.showHint();
+  }
+
+  // The screen has closed: `text` (the end page's words) is said instead.
+  clear(text = '') {
     this.update([]);
     this.describe('');
+    this.setInstructions([]);
+    if (text) this.say(text);
   }
 }

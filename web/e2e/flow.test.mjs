@@ -1,11 +1,13 @@
 // The page as a learner uses it, on phone, tablet and desktop profiles:
 // highlights that can always be found (a ring over the map, "Show me"),
 // answers the field and the program agree on, a damaged page module said
-// as such, and what a screen reader hears.
+// as such, what a screen reader hears, every control in view at every
+// window size, and what axe-core finds.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import {
   canvasRgb, launchBrowser, openPage, requiredEnv, runDesktop, screenDifferences, startServer, stats,
 } from './harness.mjs';
@@ -91,18 +93,19 @@ const press = (locator, touch) => (touch ? locator.tap() : locator.click());
 const button = (page, name) => page.getByRole('button', { name, exact: true });
 
 // Into a mode: "any key" at the title, then the menu's button.
-async function enterMode(page, touch, mode) {
+async function enterMode(page, touch, mode, texts = { findEntry: '1 Find a waterway', nameEntry: '2 Name the waterway' }) {
   await step(page, () => (touch ? page.tap('#view') : page.keyboard.press('x')));
   // The menu's yellow title is words, not a highlight.
   assert.equal((await stats(page)).highlight, null, 'no highlight at the menu');
-  await step(page, () => press(button(page, mode === 1 ? '1 Find a waterway' : '2 Name the waterway'), touch));
+  await step(page, () => press(button(page, mode === 1 ? texts.findEntry : texts.nameEntry), touch));
 }
 
 // Types a line into the field and sends it with Enter.
 async function answer(page, touch, text) {
   if (touch) {
     await (await softKeyboard(page))(text);
-    return step(page, () => button(page, 'Enter').tap());
+    // The bar's Enter, in either edition.
+    return step(page, () => page.locator('#bar button[data-key="Enter"]').tap());
   }
   await page.locator('#answer').focus();
   await page.keyboard.type(text);
@@ -509,6 +512,271 @@ test('taps on the menu\'s entries: a tap within 8 px chooses, one further off do
       assert.ok(after.fitted, `${profile}: the map stays fitted`);
       waits = desktopWaits('x1end\n2', 4242);
       assert.equal(screenDifferences(await canvasRgb(page), waits[waits.length - 1].rgb).count, 0, `${profile}: name mode`);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+// ---- A screen reader, not a transcript ------------------------------------
+
+// What a screen reader hears in a short session: the title, the menu, find
+// mode (a name not found, one found), name mode (a right and a wrong answer,
+// the list), the end.
+async function scriptedSession(page, touch, language) {
+  const texts = await page.evaluate(() => window.korvandaTexts.texts);
+  const anyKey = () => step(page, () => (touch ? page.tap('#view') : page.keyboard.press(' ')));
+  const choose = (entry) => step(page, () => press(button(page, entry), touch));
+  const fr = language === 'fr';
+  await anyKey();
+  await choose(texts.findEntry);
+  await answer(page, touch, 'zz');
+  await answer(page, touch, fr ? 'lac erie' : 'lake erie');
+  await anyKey();
+  await answer(page, touch, fr ? 'fin' : 'end');
+  await choose(texts.nameEntry);
+  await answer(page, touch, fr ? 'lac érié' : 'lake erie');
+  await answer(page, touch, 'zz');
+  await anyKey();
+  await answer(page, touch, fr ? 'liste' : 'list');
+  await anyKey();
+  await answer(page, touch, fr ? 'fin' : 'end');
+  if (touch) await button(page, texts.escapeName).tap();
+  else await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.Module.korvandaStats.state === 'ended', null, { timeout: 15000 });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  return (await page.evaluate(() => window.spoken)).filter(Boolean);
+}
+
+const SESSION = {
+  en: {
+    title: 'KORVANDA Please use lower case letters. No capital letters. Press any key to continue.',
+    find: 'Type the NAME of the waterway you want to find. Type list to view the list of waterways. Type END to exit',
+    name: 'Type the NAME of the highlighted waterway. Type list to view the list of waterways. Type END to exit',
+    described: /^The highlighted waterway: [a-z][^.]*\.$/,
+    right: /^score 1, answered 1 CORRECT$/,
+    wrong: /^score 1, answered 2 WRONG:The waterway is [a-z. ]+ Input is MISSPELLED/,
+    list: 'The list of the 51 waterways, in the panel. PRESS A KEY TO RETURN TO MAP',
+    end: ['THANKS & GOOD DAY.', 'Thanks for playing KORVANDA.'],
+  },
+  fr: {
+    title: 'KORVANDA Utilisez les lettres minuscules. Pas de majuscules. Appuyez sur une touche pour continuer.',
+    find: 'Tapez le NOM de l\'étendue d\'eau à trouver. Tapez liste pour voir la liste des étendues d\'eau. ' +
+      'Tapez FIN pour quitter',
+    name: 'Tapez le NOM de l\'étendue d\'eau en jaune. Tapez liste pour voir la liste des étendues d\'eau. ' +
+      'Tapez FIN pour quitter',
+    described: /^L’étendue d’eau en jaune\u00A0: [^.]+\.$/,
+    right: /^pointage 1, essais 1 BONNE RÉPONSE$/,
+    wrong: /^pointage 1, essais 2 FAUX : la réponse est [a-zà-ÿ' -]+ Votre réponse est MAL ÉCRITE/,
+    list: 'La liste des 51 étendues d’eau, dans le panneau. APPUYEZ SUR UNE TOUCHE POUR REVENIR À LA CARTE',
+    end: ['MERCI ET BONNE JOURNÉE.', 'Merci d’avoir joué à KORVANDA.'],
+  },
+};
+
+test('a screen reader hears each mode\'s instructions once, each question as its description, the score in words and the end', async () => {
+  const seed = seedWhoseFirstPickIs('lake erie');
+  for (const language of ['en', 'fr']) {
+    const expected = SESSION[language];
+    for (const [profile, options] of Object.entries(PROFILES)) {
+      const browser = await launchBrowser(options);
+      try {
+        const touch = Boolean(options.hasTouch);
+        const { page, problems } = await openPage(browser.context, `${server.url}?seed=${seed}&lang=${language}`,
+          { beforeLoad: listen });
+        const said = await scriptedSession(page, touch, language);
+        const where = `${language} ${profile}: ${JSON.stringify(said, null, 1)}`;
+        if (profile === 'phone') console.log(`# ${language}: ${said.map((text) => `«${text}»`).join(' ')}`);
+        assert.equal(said[0], expected.title, where);
+        // Each mode's instructions once, when it starts (the screen draws
+        // them again with each question and after each name looked up).
+        for (const mode of ['find', 'name']) {
+          const heard = said.filter((text) => text.includes(expected[mode]));
+          assert.equal(heard.length, 1, `${mode} instructions once: ${where}`);
+        }
+        assert.match(said.find((text) => text.includes(expected.name)), new RegExp(`${expected.name} [^|]*\\.$`),
+          `the first question with its description: ${where}`);
+        // The next questions: the description alone.
+        const right = said.findIndex((text) => expected.right.test(text));
+        assert.ok(right > 0, `the right answer: ${where}`);
+        assert.match(said[right + 1], expected.described, `the next question: ${where}`);
+        const wrong = said.findIndex((text) => expected.wrong.test(text));
+        assert.ok(wrong > right, `the wrong answer: ${where}`);
+        assert.match(said[wrong + 1], expected.described, `the question after it: ${where}`);
+        assert.ok(said.includes(expected.list), `the list: ${where}`);
+        assert.deepEqual(said.slice(-2), expected.end, `the farewell and the end page: ${where}`);
+        for (const text of said) {
+          assert.doesNotMatch(text, /[<>]|SCORE =|POINTAGE =|NO\. TRIED|ESSAIS =/, `said as words: ${where}`);
+          assert.doesNotMatch(text, /\bzz\b/, `never the typed line: ${where}`);
+        }
+        assert.deepEqual(problems, []);
+      } finally {
+        await browser.close();
+      }
+    }
+  }
+});
+
+// ---- Everything in view ---------------------------------------------------
+
+// Window sizes from 800x600 and phones on their side up to 4K, as CSS px,
+// the device pixel ratio, and whether a touch screen.
+const WINDOWS = [
+  [800, 600, 1], [1024, 768, 1], [1280, 720, 1], [1366, 768, 1], [1920, 1080, 1], [2560, 1440, 1], [3840, 2160, 1],
+  [3840, 2160, 2], [568, 320, 2, true], [667, 375, 2, true], [740, 360, 3, true], [844, 390, 3, true],
+  [915, 412, 2.625, true], [320, 568, 2, true], [360, 640, 3, true], [390, 844, 3, true], [820, 1180, 2, true],
+  [1180, 820, 2, true],
+];
+
+// Every control shown that is not wholly inside the window and inside what
+// its scrolling boxes show, or that another element covers; and whether the
+// page itself would scroll.
+function controlsOutOfView(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const [width, height] = [window.innerWidth, window.innerHeight];
+    for (const control of document.querySelectorAll('button, input')) {
+      if (!control.checkVisibility()) continue;
+      const box = control.getBoundingClientRect();
+      let seen = { left: 0, top: 0, right: width, bottom: height };
+      for (let up = control.parentElement; up; up = up.parentElement) {
+        const style = getComputedStyle(up);
+        if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+        const clip = up.getBoundingClientRect();
+        seen = { left: Math.max(seen.left, clip.left), top: Math.max(seen.top, clip.top),
+          right: Math.min(seen.right, clip.right), bottom: Math.min(seen.bottom, clip.bottom) };
+      }
+      const inside = box.left >= seen.left - 0.5 && box.top >= seen.top - 0.5 && box.right <= seen.right + 0.5 &&
+        box.bottom <= seen.bottom + 0.5;
+      const hit = inside ? document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) : null;
+      if (!inside || !hit || !control.contains(hit)) {
+        found.push(`${control.id || control.getAttribute('aria-label') || control.textContent} at ` +
+          `${[box.left, box.top, box.right, box.bottom].map(Math.round)}${inside ? ` under ${hit && (hit.id || hit.tagName)}` : ''}`);
+      }
+    }
+    const scroller = document.scrollingElement;
+    if (scroller.scrollHeight > scroller.clientHeight || scroller.scrollWidth > scroller.clientWidth) found.push('the page scrolls');
+    return found;
+  });
+}
+
+test('at every window size, from 800x600 and phones on their side to 4K, the field and every control are in view', async () => {
+  for (const [width, height, ratio, touch = false] of WINDOWS) {
+    const browser = await launchBrowser({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: touch,
+      hasTouch: touch });
+    try {
+      for (const language of ['en', 'fr']) {
+        const { page, problems } = await openPage(browser.context, `${server.url}?seed=4242&lang=${language}`);
+        const where = (screen) => `${language} ${width}x${height}@${ratio}${touch ? ' touch' : ''}, ${screen}`;
+        const look = async (screen) => {
+          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+          assert.deepEqual(await controlsOutOfView(page), [], where(screen));
+        };
+        const keys = async (text) => step(page, () => page.keyboard.type(text));
+        await page.locator('#view').focus();
+        await look('title');
+        await keys('x');
+        await look('menu');
+        assert.ok(await page.locator('#menu-keys').isVisible(), where('the menu\'s buttons'));
+        await keys('2');
+        await look('name mode');
+        assert.ok(await page.locator('#answer').isVisible(), where('the field'));
+        await keys(language === 'fr' ? 'liste\n' : 'list\n');
+        await look('the list');
+        // The list: its names in as many columns as fit (180 CSS px a
+        // column, where a name at the panel's size wraps at most once), the
+        // way back to the map under them.
+        const list = await page.evaluate(() => {
+          const names = document.querySelector('#words ul');
+          const prompt = [...document.querySelectorAll('#words p')].pop().getBoundingClientRect();
+          const lefts = new Set([...names.children].map((name) => Math.round(name.getBoundingClientRect().left)));
+          return { columns: lefts.size, width: names.clientWidth, overflow: names.scrollWidth - names.clientWidth,
+            prompt: prompt.bottom, height: window.innerHeight };
+        });
+        assert.ok(list.prompt <= list.height, `${where('the list')}: the way back in view`);
+        assert.ok(list.overflow <= 1, `${where('the list')}: no column beyond the panel`);
+        assert.ok(list.columns >= Math.max(1, Math.floor(list.width / 180)),
+          `${where('the list')}: ${list.columns} columns in ${list.width} px`);
+        assert.deepEqual(problems, []);
+        await page.close();
+      }
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+// ---- What the standard checkers find --------------------------------------
+
+const AXE = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', 'axe-core', 'axe.min.js');
+
+// axe-core's findings on the page as it is now: each rule broken, with the
+// elements that break it.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ path: AXE });
+  const found = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((rule) => `${rule.id}: ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+  return found;
+}
+
+// The zoom buttons never lie over the panel.
+function zoomOverPanel(page) {
+  return page.evaluate(() => {
+    const zoom = document.getElementById('zoom');
+    if (!zoom.checkVisibility()) return null;
+    const a = zoom.getBoundingClientRect();
+    const b = document.getElementById('panel').getBoundingClientRect();
+    const overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    return overlap ? `zoom ${[a.left, a.top, a.right, a.bottom].map(Math.round)} over the panel ` +
+      `${[b.left, b.top, b.right, b.bottom].map(Math.round)}` : null;
+  });
+}
+
+test('axe-core finds nothing on any screen, on a phone and a desktop, in both editions; the zoom keys never cover the panel', async () => {
+  const SMALL = { viewport: { width: 320, height: 256 }, deviceScaleFactor: 1 };
+  const SIDEWAYS = { viewport: { width: 568, height: 320 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+  for (const [profile, options, languages] of [['phone', PHONE, ['en', 'fr']], ['desktop', DESKTOP, ['en', 'fr']],
+    ['320x256', SMALL, ['en']], ['568x320', SIDEWAYS, ['en']]]) {
+    const browser = await launchBrowser(options);
+    try {
+      for (const language of languages) {
+        const touch = Boolean(options.hasTouch);
+        const { page } = await openPage(browser.context, `${server.url}?seed=4242&lang=${language}`);
+        const check = async (screen) => {
+          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+          const where = `${language} ${profile}, ${screen}`;
+          assert.deepEqual(await axeViolations(page), [], where);
+          assert.equal(await zoomOverPanel(page), null, where);
+        };
+        const texts = await page.evaluate(() => window.korvandaTexts.texts);
+        await check('title');
+        await enterMode(page, touch, 1, texts);
+        await check('find mode');
+        await answer(page, touch, language === 'fr' ? 'liste' : 'list');
+        await check('the list');
+        // The list scrolls from the keyboard while it has the focus; the
+        // program does not get those keys.
+        await page.locator('#words ul').focus();
+        const before = await stats(page);
+        await page.keyboard.press('PageDown');
+        await page.keyboard.press('ArrowDown');
+        await page.waitForFunction(() => document.querySelector('#words ul').scrollTop > 0);
+        assert.equal((await stats(page)).keysTaken, before.keysTaken, `${profile}: the list's keys are its own`);
+        await step(page, () => page.keyboard.press('x'));
+        await answer(page, touch, language === 'fr' ? 'fin' : 'end');
+        await step(page, () => press(button(page, texts.nameEntry), touch));
+        await press(button(page, texts.hint), touch);
+        await check('name mode, the hint open');
+        await answer(page, touch, 'zz');
+        await check('a verdict');
+        await step(page, () => (touch ? page.tap('#view') : page.keyboard.press(' ')));
+        await answer(page, touch, language === 'fr' ? 'fin' : 'end');
+        await check('the menu');
+        if (touch) await button(page, texts.escapeName).tap();
+        else await page.keyboard.press('Escape');
+        await page.waitForFunction(() => window.Module.korvandaStats.state === 'ended', null, { timeout: 15000 });
+        await check('the end page');
+        await page.close();
+      }
     } finally {
       await browser.close();
     }

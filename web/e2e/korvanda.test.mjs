@@ -643,7 +643,7 @@ test('a phone plays find mode and name mode to the end by taps and its own keybo
       await soft.insert('end');
       await button('Enter').tap();
     }, [...typed('end'), 'Enter']);
-    await step(() => button('Escape').tap(), ['Escape'], { pause: true });
+    await step(() => button('Esc').tap(), ['Escape'], { pause: true });
     const end = await waitForEnd(page);
     assert.equal(end.exitStatus, 1);
     assert.equal(await page.locator('#ended-text').innerText(), 'Thanks for playing KORVANDA.');
@@ -806,16 +806,22 @@ test('the live region says each change once: not each keystroke, nothing gone fr
   await page.goto(`${server.url}?seed=${seed}`);
   await waitForWaits(page, 1);
   assert.equal(await page.locator('#said').getAttribute('aria-live'), 'polite');
-  // Each step, what the region says; and each time, only lines still on screen.
+  const description = /The highlighted waterway: [a-z][^.]*\./;
+  // Each step, what the region says; and each time, only lines still on
+  // screen. The mode's instructions once, then each question its
+  // description alone; the score in words, "<list>" as "list".
   const steps = [
-    [['x'], [/\(1\) FIND A WATERWAY.*\(2\) NAME THE WATERWAY.*Press ESC to QUIT\./]],
-    [['2'], [/Type the NAME of the highlighted waterway\..*Type END to exit/]],
+    [['x'], [/^KORVANDA \(1\) FIND A WATERWAY \(2\) NAME THE WATERWAY .*Press ESC to QUIT\.$/]],
+    [['2'], [/^Type the NAME of the highlighted waterway\. Type list to view the list of waterways\. Type END to exit The highlighted waterway: [a-z][^.]*\.$/]],
     [typed('zz'), []],
-    [['Enter'], [/^SCORE = 0 NO\. TRIED = 1 WRONG:The waterway is lake erie Input is MISSPELLED or it is NOT A waterway\. Press any key to continue\.$/]],
-    [['Space'], [/Type the NAME of the highlighted waterway/]],
+    [['Enter'], [/^score 0, answered 1 WRONG:The waterway is lake erie Input is MISSPELLED or it is NOT A waterway\. Press any key to continue\.$/]],
+    [['Space'], [/^The highlighted waterway: [a-z][^.]*\.$/]],
     [typed('list'), []],
     [['Enter'], [/^The list of the 51 waterways, in the panel\. PRESS A KEY TO RETURN TO MAP$/]],
-    [['Space'], [/Type the NAME of the highlighted waterway/]],
+    [['Space'], [/^The highlighted waterway: [a-z][^.]*\.$/]],
+    [typed('end'), []],
+    [['Enter'], [/^KORVANDA \(1\) FIND A WATERWAY/]],
+    [['1'], [/^Type the NAME of the waterway you want to find\. Type list to view the list of waterways\. Type END to exit$/]],
   ];
   let heard = (await spokenSince(page, 0)).length;
   assert.deepEqual(await spokenSince(page, 0), ['KORVANDA Please use lower case letters. No capital letters. ' +
@@ -829,14 +835,33 @@ test('the live region says each change once: not each keystroke, nothing gone fr
     heard += said.length;
     assert.equal(said.length, expected.length, `after ${scriptOf(stepKeys)}: ${JSON.stringify(said)}`);
     said.forEach((text, i) => assert.match(text, expected[i]));
-    for (const text of said) assert.doesNotMatch(text, /\bzz\b|^l(i(st?)?)?$/, 'the typed line is the field\'s to speak');
-    // What the region holds is on the screen: in the panel of its words.
+    for (const text of said) {
+      assert.doesNotMatch(text, /\bzz\b|^l(i(st?)?)?$|^e(nd?)?$/, 'the typed line is the field\'s to speak');
+      assert.doesNotMatch(text, /[<>]|SCORE|NO\. TRIED/, 'said as words');
+    }
+    // What the region holds is on the screen: in the panel of its words
+    // (the score and the word to type as they are said).
     const norm = (text) => text.replace(/\s+/g, ' ').trim();
+    const spoken = (line) => line.replace(/^SCORE = (\d+) NO\. TRIED = (\d+)$/, 'score $1, answered $2')
+      .replace(/<([^<>]+)>/g, '$1');
     let rest = norm(await page.locator('#said').textContent());
-    for (const line of await screenTextLines(page)) rest = rest.replace(norm(line), '');
-    rest = rest.replace(/The list of the \d+ waterways, in the panel\./, '').replace(/The highlighted waterway: [^.]*\./, '');
+    for (const line of await screenTextLines(page)) rest = rest.replace(norm(spoken(line)), '');
+    rest = rest.replace(/The list of the \d+ waterways, in the panel\./, '').replace(description, '');
     assert.equal(rest.trim(), '', 'what the region holds is all on the screen');
   }
+  // A name not found: the message, and the instructions drawn again are
+  // not said again; they are behind Hint.
+  await expectDesktopFrame(page, [...keys, ...typed('zz'), 'Enter'], [...typed('zz'), 'Enter'], { seed });
+  assert.deepEqual(await spokenSince(page, heard), ['MIS-SPELL or NOT A waterway.']);
+  heard += 1;
+  assert.ok(await page.getByRole('button', { name: 'Hint', exact: true }).isVisible(), 'Hint in find mode');
+  await page.getByRole('button', { name: 'Hint', exact: true }).click();
+  assert.equal(await page.locator('#hint-text').innerText(), 'Instructions: Type the NAME of the waterway you want ' +
+    'to find. Type list to view the list of waterways. Type END to exit');
+  // The end: the farewell, then the end page.
+  await press(page, [...typed('end'), 'Enter', 'Escape']);
+  await waitForEnd(page);
+  assert.deepEqual((await spokenSince(page, heard)).slice(-2), ['THANKS & GOOD DAY.', 'Thanks for playing KORVANDA.']);
   await page.close();
 });
 
@@ -862,8 +887,10 @@ test('name mode\'s description of the waterway is said with the question and sho
   assert.ok(await page.locator('#hint-text').isVisible());
   assert.match(await page.locator('#hint-text').innerText(), /^The highlighted waterway: [a-z]/);
   assert.equal(await hint.getAttribute('aria-expanded'), 'true');
-  // The question leaves the screen: so does the hint.
-  await page.evaluate(() => window.Module.korvandaDescription(''));
+  // The mode's instructions follow, as the screen says them.
+  assert.match(await page.locator('#hint-text').innerText(), /\. Instructions: Type the NAME of the highlighted waterway\. Type list to view the list of waterways\. Type END to exit$/);
+  // The question leaves the screen (the verdict): so does the hint.
+  await expectDesktopFrame(page, ['x', '2', ...typed('zz'), 'Enter'], [...typed('zz'), 'Enter'], { seed: 4242 });
   assert.ok(!(await hint.isVisible()) && !(await page.locator('#hint-text').isVisible()));
   await page.close();
 });
@@ -872,9 +899,11 @@ test('the touch controls are labelled buttons', async () => {
   const phone = await launchBrowser(PHONE);
   try {
     const { page } = await openPage(phone.context, server.url);
-    for (const name of ['Escape', 'Backspace', 'Enter']) {
+    for (const name of ['Esc', 'Backspace', 'Enter']) {
       assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
     }
+    assert.equal(await page.getByRole('button', { name: 'Esc', exact: true }).innerText(), 'Esc',
+      'the Esc key\'s name is its label');
     assert.ok(await page.getByRole('textbox', { name: /answer/ }).isVisible());
   } finally {
     await phone.close();
@@ -1153,7 +1182,7 @@ test('the screen\'s words are page text of 16 CSS px or more; the list scrolls',
     const more = [' ', ...typed('list'), 'Enter'];
     await expectDesktopFrame(page, [...keys, ...more], more, { seed });
     const list = await page.evaluate(() => {
-      const box = document.getElementById('words');
+      const box = document.querySelector('#words ul');
       return { names: box.querySelectorAll('li').length, scrolls: box.scrollHeight > box.clientHeight,
         overflow: getComputedStyle(box).overflowY };
     });
@@ -1178,7 +1207,14 @@ test('the field shows the line the program holds: Backspace, 79 characters at mo
     };
     await type('lake');
     assert.equal(await field.inputValue(), 'lake', label);
-    await page.getByRole('button', { name: 'Backspace', exact: true }).click();
+    // Escape and Backspace are keys of their own where a keyboard is: the
+    // desktop's fine pointer and no touch screen show no buttons for them.
+    const backspace = page.getByRole('button', { name: 'Backspace', exact: true });
+    for (const name of ['Esc', 'Backspace']) {
+      assert.equal(await page.getByRole('button', { name, exact: true }).isVisible(), touch, `${label}: the ${name} button`);
+    }
+    if (touch) await backspace.tap();
+    else await press(page, ['Backspace']);
     assert.equal(await field.inputValue(), 'lak', label);
     if (!touch) {
       await field.focus();
@@ -1314,6 +1350,22 @@ test('pinching the map magnifies it and settles on a whole factor', async () => 
       Math.abs(size.factor - Math.round(size.factor)) < 1e-3, `pinched to ${size.factor}`);
     assert.equal(await page.evaluate(() => window.visualViewport.scale), 1, 'the page itself is not zoomed');
     assert.equal((await shownAsCanvas(page)).wrong, 0, 'sharp');
+    // Pinched in again, past the fit or near it: the fitted view, exactly
+    // (the phone's fit, 1.83, is no whole factor to round to).
+    for (const spreads of [[60, 40, 25], [70, 55, 45, 41]]) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touches(85) });
+      for (const spread of spreads) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touches(spread) });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await settle(page);
+      const st = await stats(page);
+      assert.ok(st.fitted && st.zoom === st.fitZoom, `pinched in to ${spreads}: ${st.zoom} against the fit ${st.fitZoom}`);
+      // Back to the magnified view for the next pinch.
+      await page.locator('#zoom-in').tap();
+      await page.locator('#zoom-in').tap();
+      await page.locator('#zoom-in').tap();
+    }
     await expectDesktopFrame(page, ['x', '2'], [], { seed: 4242 });
   } finally {
     await device.close();
@@ -1630,9 +1682,9 @@ test('the page speaks French or English by the address, a remembered choice, the
     await expectEdition(page, 'fr', 'fr-CA');
     await press(page, ['x']);
     await waitForWaits(page, 2);
-    const english = page.getByRole('button', { name: 'English', exact: true });
+    const english = page.getByRole('button', { name: 'English, EN', exact: true });
     assert.equal(await english.getAttribute('lang'), 'en', 'the switch says English in English');
-    assert.equal(await page.getByRole('button', { name: 'Français', exact: true }).getAttribute('lang'), 'fr');
+    assert.equal(await page.getByRole('button', { name: 'Français, FR', exact: true }).getAttribute('lang'), 'fr');
     assert.equal(await page.getByRole('group', { name: 'Langue' }).count(), 1, 'the switch is a labelled group');
     await english.click();
     await page.waitForURL(/lang=en/);
@@ -1643,7 +1695,7 @@ test('the page speaks French or English by the address, a remembered choice, the
     await page.goto(server.url);
     await waitForWaits(page, 1);
     await expectEdition(page, 'en', 'a later visit, in a French browser');
-    await page.getByRole('button', { name: 'Français', exact: true }).click();
+    await page.getByRole('button', { name: 'Français, FR', exact: true }).click();
     await page.waitForURL(/lang=fr/);
     await waitForWaits(page, 1);
     assert.equal((await expectEdition(page, 'fr', 'after FR')).stored, 'fr');
@@ -1710,7 +1762,7 @@ test('a French phone plays the title, the menu, find mode, the list, name mode a
     assert.ok(await page.getByRole('textbox', { name: 'Votre réponse, en minuscules' }).isVisible());
     assert.equal(await field.getAttribute('placeholder'), 'Tapez ici');
     for (const name of ['Échap', 'Retour arrière', 'Entrée', 'Zoom arrière', 'Zoom avant', 'Tout l’écran',
-      'Français', 'English']) {
+      'Français, FR', 'English, EN']) {
       assert.ok(await button(name).isVisible(), `the ${name} button`);
     }
     assert.equal(await button('Tout l’écran').innerText(), 'Tout');
@@ -1722,7 +1774,7 @@ test('a French phone plays the title, the menu, find mode, the list, name mode a
     assert.match(await said(), /^KORVANDA \(1\) TROUVER UNE ÉTENDUE D'EAU \(2\) NOMMER L'ÉTENDUE D'EAU Tapez 1 ou 2 Appuyez sur ÉCHAP pour QUITTER\.$/);
     await step(() => button('1 Trouver une étendue d’eau').tap(), ['1']);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'the field takes the focus');
-    assert.match(await said(), /Tapez le NOM de l'étendue d'eau à trouver\. Tapez <liste> pour voir la liste des étendues d'eau\. Tapez FIN pour quitter/);
+    assert.equal(await said(), 'Tapez le NOM de l\'étendue d\'eau à trouver. Tapez liste pour voir la liste des étendues d\'eau. Tapez FIN pour quitter');
 
     // Find mode: a name typed as maps print it, then two without their
     // accents and hyphen; each found, its French name on the screen.
@@ -1786,8 +1838,11 @@ test('a French phone plays the title, the menu, find mode, the list, name mode a
     const lines = await screenTextLines(page);
     assert.ok(lines.includes('POINTAGE = 1 ESSAIS = 2'), lines.join(' | '));
     assert.ok(lines.some((line) => /^FAUX : la réponse est [a-zà-ÿ' -]+$/.test(line)), lines.join(' | '));
-    assert.match(await said(), /^POINTAGE = 1 ESSAIS = 2 FAUX : la réponse est [a-zà-ÿ' -]+ Votre réponse est MAL ÉCRITE ou n'est PAS une étendue d'eau\. Appuyez sur une touche pour continuer\.$/);
+    assert.match(await said(), /^pointage 1, essais 2 FAUX : la réponse est [a-zà-ÿ' -]+ Votre réponse est MAL ÉCRITE ou n'est PAS une étendue d'eau\. Appuyez sur une touche pour continuer\.$/);
     await step(() => page.tap('#view'), [' ']);
+    // The next question: its description alone; the instructions behind Indice.
+    assert.match(await said(), /^L’étendue d’eau en jaune\u00A0: [^.|]+\.$/);
+    assert.match(await page.locator('#hint-text').textContent(), /\. Consignes\u00A0: Tapez le NOM de l'étendue d'eau en jaune\. Tapez liste pour voir la liste des étendues d'eau\. Tapez FIN pour quitter$/);
     await step(async () => { await soft.insert('fin'); await button('Entrée').tap(); }, [...typed('fin'), 'Enter']);
 
     await step(() => button('Échap').tap(), ['Escape'], { pause: true });
@@ -1795,6 +1850,7 @@ test('a French phone plays the title, the menu, find mode, the list, name mode a
     const end = await waitForEnd(page);
     assert.equal(end.exitStatus, 1);
     assert.equal(await page.locator('#ended-text').innerText(), 'Merci d’avoir joué à KORVANDA.');
+    assert.match(await said(), /MERCI ET BONNE JOURNÉE\. \| Merci d’avoir joué à KORVANDA\.$/, 'the end page is said');
     assert.ok(await button('Recommencer').isVisible());
     await expectNoEnglish(page, 'the end page');
     assert.deepEqual(problems, []);
@@ -1950,10 +2006,10 @@ test('after a control is used with the mouse or a finger, letters, Space and Ent
       assert.ok((await screenTextLines(page)).some((line) => /^WRONG:/.test(line)), `${label}: the verdict`);
       // The switch: the page's own edition is no reload and keeps typing
       // where it was; the other restarts the quiz in it, typed to at once.
-      await use(page.getByRole('button', { name: 'English', exact: true }));
+      await use(page.getByRole('button', { name: 'English, EN', exact: true }));
       assert.equal(await focused(), answerPlace, `${label}: after the switch`);
       await expectAt([' '], () => (touch ? soft.insert(' ') : page.keyboard.press('Space')));
-      await use(page.getByRole('button', { name: 'Français', exact: true }));
+      await use(page.getByRole('button', { name: 'Français, FR', exact: true }));
       await page.waitForURL(/lang=fr/);
       await waitForWaits(page, 1);
       const french = [];
