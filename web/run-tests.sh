@@ -37,7 +37,6 @@ export KORVANDA_DATA=$root/data
 echo "== browser edition: end-to-end test in headless chromium"
 node --test korvanda.test.mjs
 node --test flow.test.mjs
-node --test lighthouse.test.mjs
 
 echo "== browser edition: figures"
 KORVANDA_TURN_BENCH=$bench_binary node measure.mjs

@@ -1,8 +1,12 @@
 // Lighthouse on the page, as its mobile and desktop presets measure it, in
-// Debian's chromium: accessibility, best practices and SEO at 100 and no
-// layout shift at load, in both editions. Performance is printed, not
-// asserted: under the presets' simulated slow network and CPU it follows
-// the machine's load.
+// Debian's chromium, in both editions: fails unless accessibility, best
+// practices and SEO are 100 and nothing shifts at load; prints performance,
+// which under the presets' simulated slow network and CPU follows the
+// machine's load. Lighthouse is not among the browser test's packages:
+// Debian 12's npm cannot install its lock (a dependency asks for
+// third-party-web "latest"), so it is installed beside this script:
+//   (cd bench && npm install --no-save lighthouse@12.8.2 chrome-launcher@1.2.3)
+//   KORVANDA_SITE=build-web/site node --test bench/web_lighthouse.mjs
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,7 +14,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
-import { findChromium, requiredEnv, startServer } from './harness.mjs';
+import { findChromium, requiredEnv, startServer } from '../web/e2e/harness.mjs';
 
 const siteDir = requiredEnv('KORVANDA_SITE');
 let server;
