@@ -712,6 +712,21 @@ TEST_F(SmallFontOnScreen, TheOtherFrenchSignsAreThere) {
 
 // --- Bitmap fonts ---
 
+// The first and the last row of a glyph with a lit pixel, from the top.
+template <std::size_t Rows>
+std::size_t firstLitRowOf(const std::array<std::array<std::uint8_t, Rows>, 256>& table, int code) {
+    std::size_t r = 0;
+    while (r < Rows && table[code][r] == 0) ++r;
+    return r;
+}
+
+template <std::size_t Rows>
+std::size_t lastLitRowOf(const std::array<std::array<std::uint8_t, Rows>, 256>& table, int code) {
+    std::size_t r = Rows;
+    while (r > 0 && table[code][r - 1] == 0) --r;
+    return r - 1;
+}
+
 template <std::size_t Rows>
 void expectReadableBitmapFont(const std::array<std::array<std::uint8_t, Rows>, 256>& table, const char* name) {
     auto lit = [&](int code) {
@@ -727,16 +742,8 @@ void expectReadableBitmapFont(const std::array<std::array<std::uint8_t, Rows>, 2
         for (int b = a + 1; b <= 126; ++b) EXPECT_NE(table[a], table[b]) << name << ": " << a << " and " << b;
     }
 
-    auto firstLitRow = [&](int code) {
-        std::size_t r = 0;
-        while (r < Rows && table[code][r] == 0) ++r;
-        return r;
-    };
-    auto lastLitRow = [&](int code) {
-        std::size_t r = Rows;
-        while (r > 0 && table[code][r - 1] == 0) --r;
-        return r - 1;
-    };
+    auto firstLitRow = [&](int code) { return firstLitRowOf(table, code); };
+    auto lastLitRow = [&](int code) { return lastLitRowOf(table, code); };
     // Rows run from the top: the full stop sits low, the caret high.
     EXPECT_GT(firstLitRow('.'), Rows / 2) << name;
     EXPECT_LT(lastLitRow('^'), Rows / 2) << name;
@@ -766,16 +773,8 @@ void expectFrenchLetters(const std::array<std::array<std::uint8_t, Rows>, 256>& 
     auto lit = [&](int code) {
         return std::any_of(table[code].begin(), table[code].end(), [](std::uint8_t row) { return row != 0; });
     };
-    auto firstLitRow = [&](int code) {
-        std::size_t r = 0;
-        while (r < Rows && table[code][r] == 0) ++r;
-        return r;
-    };
-    auto lastLitRow = [&](int code) {
-        std::size_t r = Rows;
-        while (r > 0 && table[code][r - 1] == 0) --r;
-        return r - 1;
-    };
+    auto firstLitRow = [&](int code) { return firstLitRowOf(table, code); };
+    auto lastLitRow = [&](int code) { return lastLitRowOf(table, code); };
     std::vector<int> codes;
     for (int code = 33; code <= 126; ++code) codes.push_back(code);
     for (const AccentedLetter& a : kAccentedLetters) {
