@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "map/waterway_catalogue.h"
+#include "platform/text_encoding.h"
 #include "state/language.h"
 
 struct FrenchWaterwayName {
@@ -80,23 +81,20 @@ inline constexpr std::size_t kFrenchNameCapacity = 32;
 namespace french_names_detail {
 
 // A printed name as the screens show it: in lower case and in the program's
-// code page, where each of these letters is one byte. Only ASCII and the
-// Latin-1 letters (U+00C0..U+00FF, two bytes in UTF-8) may occur.
+// code page, where each of its letters is one byte.
 constexpr std::array<char, kFrenchNameCapacity> screenForm(std::string_view printed) {
     std::array<char, kFrenchNameCapacity> out{};
     std::size_t n = 0;
-    for (std::size_t i = 0; i < printed.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(printed[i]);
-        unsigned code = byte;
-        if (byte >= 0x80) {
-            if ((byte != 0xC3) || i + 1 >= printed.size()) throw "only Latin-1 letters";
-            code = 0xC0u | (static_cast<unsigned char>(printed[++i]) & 0x3Fu);
-            if (code >= 0xC0 && code <= 0xDE && code != 0xD7) code += 0x20;  // À..Þ to à..þ
-        } else if (code >= 'A' && code <= 'Z') {
-            code += 'a' - 'A';
-        }
+    while (!printed.empty()) {
+        const DecodedCharacter decoded = decodeUtf8(printed);
+        printed.remove_prefix(decoded.length);
+        if (!decoded.character) throw "broken UTF-8";
+        const std::optional<std::uint8_t> code = programCodeOf(*decoded.character);
+        if (!code) throw "a character the code page lacks";
+        unsigned lower = *code;
+        if ((lower >= 'A' && lower <= 'Z') || (lower >= 0xC0 && lower <= 0xDE && lower != 0xD7)) lower += 0x20;
         if (n + 1 >= out.size()) throw "name too long";
-        out[n++] = static_cast<char>(code);
+        out[n++] = static_cast<char>(lower);
     }
     return out;
 }
