@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/data_files.h"
+#include "platform/system/data_files.h"
 
 // The benchmarks measure the committed map picture; without it there is
 // nothing to measure, and the run fails rather than reporting nothing.

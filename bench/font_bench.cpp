@@ -15,10 +15,10 @@
 
 #include "map/waterway_catalogue.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/data_files.h"
-#include "platform/fonts/stroked_font.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
+#include "platform/system/data_files.h"
+#include "platform/graphics/fonts/stroked_font.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "map/map_picture.h"
 #include "map/waterway_catalogue.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/colours.h"
-#include "platform/display_backend.h"
-#include "platform/frame_conversion.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/stored_image.h"
+#include "platform/graphics/colours.h"
+#include "platform/present/display_backend.h"
+#include "platform/present/frame_conversion.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/stored_image.h"
 #include "screenkit/screenkit.h"
 
 #include <cstring>

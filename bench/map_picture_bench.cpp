@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "platform/graphics_access.h"
-#include "platform/picture_buffers.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/picture_buffers.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/stored_image.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/stored_image.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "map/waterway_catalogue.h"
 #include "modes/name_mode.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/data_files.h"
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
+#include "platform/system/data_files.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
 #include "state/quiz_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "bench_support.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/frame_conversion.h"
-#include "platform/graphics.h"
+#include "platform/present/frame_conversion.h"
+#include "platform/graphics/graphics.h"
 #include "replay/replay.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "map/waterway_catalogue.h"
-#include "platform/fonts/console_font_8x16.h"
-#include "platform/fonts/default_font_8x8.h"
-#include "platform/fonts/stroked_font.h"
-#include "platform/text_encoding.h"
+#include "platform/graphics/fonts/console_font_8x16.h"
+#include "platform/graphics/fonts/default_font_8x8.h"
+#include "platform/graphics/fonts/stroked_font.h"
+#include "platform/graphics/text_encoding.h"
 #include "test_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "fuzz/fuzz_limits.h"
 #include "map/map_picture.h"
-#include "platform/fonts/stroked_font.h"
-#include "platform/graphics_access.h"
-#include "platform/picture_buffers.h"
+#include "platform/graphics/fonts/stroked_font.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/picture_buffers.h"
 #include "test_support.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_changes.h"
-#include "platform/frame_conversion.h"
-#include "platform/full_screen.h"
-#include "platform/graphics_access.h"
-#include "platform/shown_frame.h"
-#include "platform/stored_image.h"
+#include "platform/present/frame_changes.h"
+#include "platform/present/frame_conversion.h"
+#include "platform/present/full_screen.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/present/shown_frame.h"
+#include "platform/graphics/stored_image.h"
 #include "test_support.h"
 
 using Graphics = HeadlessScreen;

@@ -10,7 +10,7 @@
 
 #include "platform/backends/browser_keys.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/keys.h"
+#include "platform/input/keys.h"
 
 namespace {
 

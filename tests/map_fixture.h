@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "platform/graphics.h"
-#include "platform/stored_image.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/stored_image.h"
 
 class FixtureMapDirectory {
 public:

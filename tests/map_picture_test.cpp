@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "platform/graphics_access.h"
-#include "platform/picture_buffers.h"
-#include "platform/stored_image.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/picture_buffers.h"
+#include "platform/graphics/stored_image.h"
 #include "test_support.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
-#include "platform/data_files.h"
-#include "platform/graphics_access.h"
+#include "platform/system/data_files.h"
+#include "platform/graphics/graphics_access.h"
 #include "test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "map/waterway_catalogue.h"
 #include "map_fixture.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/picture_buffers.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/picture_buffers.h"
 #include "replay/replay.h"
 #include "state/quiz_state.h"
 

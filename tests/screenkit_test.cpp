@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/graphics_access.h"
+#include "platform/graphics/graphics_access.h"
 #include "screenkit/screenkit.h"
 #include "state/quiz_state.h"
 #include "test_support.h"

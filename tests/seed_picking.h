@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "map/waterway_catalogue.h"
-#include "platform/random.h"
+#include "platform/system/random.h"
 
 // The waterway name mode asks first after start-up with this seed.
 inline int firstPick(std::int64_t seed) {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fonts/stroked_font.h"
-#include "platform/graphics_access.h"
+#include "platform/graphics/fonts/stroked_font.h"
+#include "platform/graphics/graphics_access.h"
 #include "test_support.h"
 
 namespace {

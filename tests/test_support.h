@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/input/keyboard.h"
+#include "platform/system/process.h"
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {

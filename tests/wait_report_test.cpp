@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/wait_report.h"
+#include "platform/system/wait_report.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "map/waterway_catalogue.h"
 #include "printed_spellings.h"
 #include "map/waterway_spellings.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 static_assert(kWaterwayCount == 51);
 static_assert(waterwayNames.size() == 51 && waterwayShapes.size() == 51);

@@ -17,7 +17,7 @@
 #include "map/waterway_descriptions.h"
 #include "map/waterway_french_descriptions.h"
 #include "map/waterway_french_names.h"
-#include "platform/text_encoding.h"
+#include "platform/graphics/text_encoding.h"
 
 namespace {
 

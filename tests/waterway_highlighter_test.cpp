@@ -5,8 +5,8 @@
 
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
-#include "platform/colours.h"
-#include "platform/graphics_access.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics_access.h"
 #include "test_support.h"
 
 namespace {

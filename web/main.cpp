@@ -4,8 +4,8 @@
 #include <emscripten.h>
 
 #include "platform/backends/browser_backend.h"
-#include "platform/display_backend.h"
-#include "platform/process.h"
+#include "platform/present/display_backend.h"
+#include "platform/system/process.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"
 

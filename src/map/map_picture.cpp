@@ -6,10 +6,10 @@
 #include <string>
 #include <system_error>
 
-#include "platform/data_files.h"
-#include "platform/keyboard.h"
-#include "platform/picture_buffers.h"
-#include "platform/process.h"
+#include "platform/system/data_files.h"
+#include "platform/input/keyboard.h"
+#include "platform/graphics/picture_buffers.h"
+#include "platform/system/process.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 constexpr std::size_t kMapPictureHeaderSize = 27;
 constexpr int kMapStripCount = 5;

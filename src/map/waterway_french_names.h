@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "map/waterway_catalogue.h"
-#include "platform/text_encoding.h"
+#include "platform/graphics/text_encoding.h"
 #include "state/language.h"
 
 struct FrenchWaterwayName {

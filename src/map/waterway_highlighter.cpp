@@ -1,7 +1,7 @@
 #include "map/waterway_highlighter.h"
 
-#include "platform/colours.h"
-#include "platform/graphics.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

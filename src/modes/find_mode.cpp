@@ -5,9 +5,9 @@
 #include "map/waterway_french_names.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
-#include "platform/clock.h"
-#include "platform/colours.h"
-#include "platform/graphics.h"
+#include "platform/system/clock.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
 #include "screenkit/screenkit.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "map/waterway_french_descriptions.h"
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
-#include "platform/clock.h"
-#include "platform/colours.h"
-#include "platform/graphics.h"
-#include "platform/random.h"
-#include "platform/screen_text.h"
+#include "platform/system/clock.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
+#include "platform/system/random.h"
+#include "platform/graphics/screen_text.h"
 #include "screenkit/screenkit.h"
 
 void showScoreLine(bool answerRight) {

@@ -6,8 +6,8 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_french_names.h"
 #include "map/waterway_spellings.h"
-#include "platform/colours.h"
-#include "platform/graphics.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
 #include "screenkit/screenkit.h"
 #include "state/quiz_state.h"
 

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/text_encoding.h"
+#include "platform/graphics/text_encoding.h"
 #include "state/language.h"
 
 struct PlacedText {

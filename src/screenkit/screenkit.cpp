@@ -4,10 +4,10 @@
 #include <charconv>
 #include <string>
 
-#include "platform/colours.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/text_console.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/keyboard.h"
+#include "platform/graphics/text_console.h"
 #include "state/quiz_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/colours.h"
+#include "platform/graphics/colours.h"
 #include "screenkit/screen_texts.h"
 
 struct TextCursor {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/backends/sdl_backend.h"
-#include "platform/display_backend.h"
-#include "platform/process.h"
-#include "platform/wait_report.h"
+#include "platform/present/display_backend.h"
+#include "platform/system/process.h"
+#include "platform/system/wait_report.h"
 #include "shell/command_line.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"

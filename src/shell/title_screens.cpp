@@ -1,9 +1,9 @@
 #include "shell/title_screens.h"
 
-#include "platform/clock.h"
-#include "platform/colours.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
+#include "platform/system/clock.h"
+#include "platform/graphics/colours.h"
+#include "platform/graphics/graphics.h"
+#include "platform/system/process.h"
 #include "screenkit/screenkit.h"
 
 void showTitleScreen() {

@@ -18,11 +18,11 @@
 #include "memory_file.h"
 #include "map/map_picture.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/picture_buffers.h"
-#include "platform/process.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/picture_buffers.h"
+#include "platform/system/process.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 
 #include "memory_file.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/fonts/stroked_font.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/fonts/stroked_font.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 # cmake -DSRC=<src dir> -P folder_includes.cmake
 # No file of a layer's folder includes a header of a layer above it: each
 # folder of src/ may include its own headers and those of the folders
-# listed for it here, from the bottom up.
+# listed for it here, from the bottom up. The platform is split by concern
+# into the parts listed below; a file of src/platform sits in one of them,
+# and only the backends (and the programs that choose one) include a
+# backend's header.
 cmake_policy(VERSION 3.20)
+set(platform_parts graphics present system input backends)
 set(allowed_platform platform)
 set(allowed_state state)
 set(allowed_screenkit screenkit state platform)
@@ -22,11 +26,27 @@ foreach(folder ${folders})
   endif()
   file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
   foreach(file ${files})
+    file(RELATIVE_PATH name ${SRC} ${file})
+    if(folder STREQUAL "platform")
+      string(REGEX REPLACE "^platform/([^/]+)/.*" "\\1" part "${name}")
+      if(part STREQUAL name OR NOT part IN_LIST platform_parts)
+        list(APPEND failures "src/${name} is in no part of the platform this check knows")
+      endif()
+    endif()
+    file(STRINGS ${file} part_includes REGEX "^#include \"platform/")
+    foreach(line ${part_includes})
+      string(REGEX REPLACE "^#include \"platform/([^/\"]+)/.*" "\\1" included "${line}")
+      if(included STREQUAL line OR NOT included IN_LIST platform_parts)
+        list(APPEND failures "src/${name}: ${line} names no part of the platform")
+      elseif(included STREQUAL "backends" AND NOT name MATCHES "^platform/backends/"
+             AND NOT name MATCHES "^shell/main")
+        list(APPEND failures "src/${name}: ${line} reaches a backend")
+      endif()
+    endforeach()
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" layer "${line}")
       if(NOT layer IN_LIST allowed_${folder})
-        file(RELATIVE_PATH name ${SRC} ${file})
         list(APPEND failures "src/${name}: ${line}")
       endif()
     endforeach()

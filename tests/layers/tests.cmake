@@ -15,7 +15,7 @@ function(korvanda_layer_probe name library header)
 endfunction()
 
 korvanda_layer_probe(platform_sees_no_state korvanda_platform state/quiz_state.h)
-korvanda_layer_probe(state_sees_no_platform korvanda_state platform/graphics.h)
+korvanda_layer_probe(state_sees_no_platform korvanda_state platform/graphics/graphics.h)
 korvanda_layer_probe(platform_sees_no_backend korvanda_platform platform/backends/headless_backend.h)
 korvanda_layer_probe(map_sees_no_screenkit korvanda_map screenkit/screenkit.h)
 korvanda_layer_probe(screenkit_sees_no_map korvanda_screenkit map/map_picture.h)

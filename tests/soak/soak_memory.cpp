@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "platform/backends/headless_backend.h"
-#include "platform/display_backend.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/present/display_backend.h"
+#include "platform/input/keyboard.h"
+#include "platform/system/process.h"
 #include "shell/program.h"
 
 namespace {

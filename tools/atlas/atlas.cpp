@@ -56,9 +56,9 @@
 #include "map/waterway_highlighter.h"
 #include "map/waterway_spellings.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/text_encoding.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/text_encoding.h"
 #include "shell/language_choice.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "common/indexed_png.h"
-#include "platform/frame_conversion.h"
+#include "platform/present/frame_conversion.h"
 
 #include <png.h>
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 // Writes an 8-bit indexed PNG of width x height palette indices (row-major)
 // with the palette's 16 colours.

@@ -42,9 +42,9 @@ REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__fi
 
 # (source font, output header, table name, rows per glyph, what it is for)
 OUTPUTS = [
-    ("/usr/share/consolefonts/Lat15-VGA8.psf.gz", "src/platform/fonts/default_font_8x8.h",
+    ("/usr/share/consolefonts/Lat15-VGA8.psf.gz", "src/platform/graphics/fonts/default_font_8x8.h",
      "kDefaultFont8x8", 8, "The default font: 8x8 pixels, drawn n-fold enlarged at size n."),
-    ("/usr/share/consolefonts/Lat15-VGA16.psf.gz", "src/platform/fonts/console_font_8x16.h",
+    ("/usr/share/consolefonts/Lat15-VGA16.psf.gz", "src/platform/graphics/fonts/console_font_8x16.h",
      "kConsoleFont8x16", 16, "The text console's font: 8x16 pixels, used for the typed answer's echo."),
 ]
 

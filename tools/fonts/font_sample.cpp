@@ -12,9 +12,9 @@
 
 #include "common/indexed_png.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/text_encoding.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/text_encoding.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "mapbuilder/map_checks.h"
-#include "platform/graphics_access.h"
+#include "platform/graphics/graphics_access.h"
 
 namespace map_checks {
 

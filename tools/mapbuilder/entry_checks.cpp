@@ -5,7 +5,7 @@
 
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
-#include "platform/graphics_access.h"
+#include "platform/graphics/graphics_access.h"
 
 namespace map_checks {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "map/waterway_catalogue.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 namespace map_checks {
 

@@ -29,9 +29,9 @@
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/stored_image.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/graphics/stored_image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
 #include "modes/name_mode.h"
-#include "platform/graphics_access.h"
+#include "platform/graphics/graphics_access.h"
 #include "state/quiz_state.h"
 
 namespace map_checks {

@@ -14,8 +14,8 @@
 
 #include "map/waterway_catalogue.h"
 #include "map/waterway_french_names.h"
-#include "platform/random.h"
-#include "platform/text_encoding.h"
+#include "platform/system/random.h"
+#include "platform/graphics/text_encoding.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/display_backend.h"
-#include "platform/graphics_access.h"
-#include "platform/keyboard.h"
-#include "platform/picture_buffers.h"
-#include "platform/process.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/input/keyboard.h"
+#include "platform/graphics/picture_buffers.h"
+#include "platform/system/process.h"
 #include "shell/program.h"
 
 ReplayResult runReplay(const std::vector<KeyPress>& script, const ReplayOptions& options,

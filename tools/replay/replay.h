@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backends/headless_backend.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "state/language.h"
 
 struct ReplayOptions {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/indexed_png.h"
-#include "platform/process.h"
+#include "platform/system/process.h"
 #include "replay/replay.h"
 #include "shell/language_choice.h"
 

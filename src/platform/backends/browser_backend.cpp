@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/backends/browser_keys.h"
-#include "platform/frame_changes.h"
-#include "platform/frame_conversion.h"
-#include "platform/graphics.h"
-#include "platform/process.h"
-#include "platform/screen_text.h"
-#include "platform/shown_frame.h"
-#include "platform/text_encoding.h"
+#include "platform/present/frame_changes.h"
+#include "platform/present/frame_conversion.h"
+#include "platform/graphics/graphics.h"
+#include "platform/system/process.h"
+#include "platform/graphics/screen_text.h"
+#include "platform/present/shown_frame.h"
+#include "platform/graphics/text_encoding.h"
 
 // The page side. Module.canvas is the page's canvas; Module.korvandaStats is
 // what the page and its tests read about the program's waits; the keydown

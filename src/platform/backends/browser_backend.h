@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/backends/browser_keys.h"
-#include "platform/display_backend.h"
+#include "platform/present/display_backend.h"
 
 // The backend; it finds its canvas as Module.canvas on the page, and takes
 // the typed characters `characters` names (those the edition's line holds).

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/text_encoding.h"
+#include "platform/graphics/text_encoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/keys.h"
+#include "platform/input/keys.h"
 
 // The modifier state of one KeyboardEvent.
 struct BrowserKeyModifiers {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <utility>
 
-#include "platform/display_backend.h"
-#include "platform/graphics.h"
-#include "platform/graphics_access.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/process.h"
-#include "platform/text_encoding.h"
+#include "platform/present/display_backend.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_access.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/keys.h"
+#include "platform/system/process.h"
+#include "platform/graphics/text_encoding.h"
 
 namespace {
 

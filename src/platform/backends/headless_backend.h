@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display_backend.h"
+#include "platform/present/display_backend.h"
 
 // One key press: one code, or 0 and a scan code.
 using KeyPress = std::vector<int>;

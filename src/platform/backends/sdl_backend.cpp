@@ -23,11 +23,11 @@
 #include "platform/backends/sdl_keys.h"
 #include "platform/backends/terminal_keys.h"
 #include "platform/backends/x11_window_loss.h"
-#include "platform/frame_conversion.h"
-#include "platform/full_screen.h"
-#include "platform/shown_frame.h"
-#include "platform/process.h"
-#include "platform/wait_report.h"
+#include "platform/present/frame_conversion.h"
+#include "platform/present/full_screen.h"
+#include "platform/present/shown_frame.h"
+#include "platform/system/process.h"
+#include "platform/system/wait_report.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/display_backend.h"
-#include "platform/wait_report.h"
+#include "platform/present/display_backend.h"
+#include "platform/system/wait_report.h"
 
 // A backend that opens its window on openScreen(); it reports no display
 // when SDL could only offer an invisible (offscreen or dummy) one. It tells

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/text_encoding.h"
+#include "platform/graphics/text_encoding.h"
 
 namespace {
 

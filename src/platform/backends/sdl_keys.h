@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/keys.h"
+#include "platform/input/keys.h"
 
 // The table key of an SDL key, if it has one. The keypad's digit keys act as
 // the cursor keys while Num Lock is off, as they do on the PC.

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/keys.h"
+#include "platform/input/keys.h"
 
 namespace {
 

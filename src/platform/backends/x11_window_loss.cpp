@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/process.h"
+#include "platform/system/process.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 

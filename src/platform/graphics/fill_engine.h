@@ -1,0 +1,254 @@
+// The span fill's engine, over blocks of pixels of the including file's
+// choice: a Blocks type gives PixelBlock, kLanes (16 or 32 pixels, a row
+// being a whole number of blocks) and the block operations. fill.cpp builds
+// it for the processor's baseline vectors, fill_avx2.cpp for AVX2. All of
+// it has internal linkage, so each file's build of it stays its own: a
+// function compiled for AVX2 is never the one a plain build calls.
+// Only the graphics layer's fill files include it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/graphics/graphics.h"
+
+namespace drawing {
+
+// The box a fill's reached pixels lie in, inclusive.
+struct FillBox {
+    int left, top, right, bottom;
+};
+
+}  // namespace drawing
+
+namespace {
+
+int lesser(int a, int b) { return a < b ? a : b; }
+int greater(int a, int b) { return a > b ? a : b; }
+int lowestSet(unsigned bits) { return __builtin_ctz(bits); }   // bits != 0
+int highestSet(unsigned bits) { return 31 - __builtin_clz(bits); }  // bits != 0
+
+// One entry of the flood fill's work stack: a run of pixels already painted
+// on row y, and the direction of the row to look at next from it. The run
+// starts at the first pixel of its next row that was open when it was
+// pushed; `walledLeft` is set when the pixel before that one was closed, so
+// the fill need not look left of the run.
+struct FillRun {
+    std::int16_t y, left, right;
+    std::int8_t dy;
+    bool walledLeft;
+};
+
+// The fill's work stack, one per fill. The first runs are held in the
+// stack object itself, which is enough for the map's largest waters, so a
+// fill takes no memory from the heap; beyond that it doubles on the heap.
+class FillStack {
+public:
+    void push(const FillRun& run) {
+        if (size_ == capacity_) grow();
+        runs_[size_++] = run;
+    }
+    FillRun pop() { return runs_[--size_]; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kHeld = 1024;
+
+    [[gnu::noinline]] void grow() {
+        const std::size_t capacity = capacity_ * 2;
+        // Left uninitialised: only what a fill reaches is written.
+        std::unique_ptr<FillRun[]> runs(new FillRun[capacity]);
+        std::copy(runs_, runs_ + size_, runs.get());
+        grown_ = std::move(runs);
+        runs_ = grown_.get();
+        capacity_ = capacity;
+    }
+
+    std::array<FillRun, kHeld> held_;  // left uninitialised, as the heap's runs are
+    std::unique_ptr<FillRun[]> grown_;
+    FillRun* runs_ = held_.data();
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kHeld;
+};
+
+// The fill's row work, a block of pixels at a time, so that the
+// fill costs little more per run than the branch that ends it. A pixel
+// stops the fill when it is of the border colour or already reached
+// (marked by its high bit); reached pixels are painted `painted`.
+template <typename Blocks>
+class FillRows {
+public:
+    using PixelBlock = typename Blocks::PixelBlock;
+
+    FillRows(std::uint8_t border, std::uint8_t painted) : border_(Blocks::splat(border)), painted_(Blocks::splat(painted)) {}
+
+    bool open(const std::uint8_t* row, int x) const { return (blocked(row, x / kBlock) >> (x % kBlock) & 1) == 0; }
+
+    // Paints the open run from x rightwards; returns where it ends, the
+    // first pixel from x on that stops the fill or the row's end.
+    int paintRight(std::uint8_t* row, int x) const {
+        if (x >= kScreenWidth) return x;
+        int block = x / kBlock;
+        int first = x % kBlock;
+        for (;;) {
+            const PixelBlock pixels = Blocks::loadBlock(row + block * kBlock);
+            const unsigned stops = blocked(pixels) >> first << first;
+            if (stops != 0) {
+                const int end = lowestSet(stops);
+                if (end > first) paint(row, block, pixels, first, end - 1);
+                return block * kBlock + end;
+            }
+            if (first == 0) Blocks::storeBlock(row + block * kBlock, painted_);
+            else paint(row, block, pixels, first, kBlock - 1);
+            if (++block == kBlocksPerRow) return kScreenWidth;
+            first = 0;
+        }
+    }
+
+    // Paints the open run through x leftwards; returns where it starts,
+    // x + 1 when x itself stops the fill.
+    int paintLeft(std::uint8_t* row, int x) const {
+        int block = x / kBlock;
+        int last = x % kBlock;
+        for (;;) {
+            const PixelBlock pixels = Blocks::loadBlock(row + block * kBlock);
+            const unsigned stops = blocked(pixels) & ((2u << last) - 1);
+            if (stops != 0) {
+                const int start = highestSet(stops) + 1;  // just after the highest stop
+                if (start <= last) paint(row, block, pixels, start, last);
+                return block * kBlock + start;
+            }
+            if (last == kBlock - 1) Blocks::storeBlock(row + block * kBlock, painted_);
+            else paint(row, block, pixels, 0, last);
+            if (block-- == 0) return 0;
+            last = kBlock - 1;
+        }
+    }
+
+    // The first open pixel in [x, last], or last + 1.
+    int openFrom(const std::uint8_t* row, int x, int last) const {
+        if (x > last) return x;
+        int block = x / kBlock;
+        unsigned open = ~blocked(row, block) >> (x % kBlock) << (x % kBlock);
+        const int lastBlock = last / kBlock;
+        while ((open & kAllLanes) == 0 && block < lastBlock) open = ~blocked(row, ++block);
+        const int found = (open & kAllLanes) != 0 ? block * kBlock + lowestSet(open) : last + 1;
+        return lesser(found, last + 1);
+    }
+
+private:
+    static constexpr int kBlock = Blocks::kLanes;
+    static constexpr int kBlocksPerRow = kScreenWidth / kBlock;
+    static_assert(kScreenWidth % kBlock == 0);
+    static constexpr unsigned kAllLanes = kBlock == 32 ? ~0u : (1u << kBlock) - 1;
+
+    unsigned blocked(PixelBlock pixels) const {
+        return Blocks::highBits(Blocks::orBlocks(Blocks::equalBytes(pixels, border_), pixels));
+    }
+    unsigned blocked(const std::uint8_t* row, int block) const {
+        return blocked(Blocks::loadBlock(row + block * kBlock));
+    }
+
+    void paint(std::uint8_t* row, int block, PixelBlock pixels, int first, int last) const {
+        Blocks::storeBlock(row + block * kBlock, Blocks::blend(Blocks::laneRange(first, last), painted_, pixels));
+    }
+
+    PixelBlock border_;
+    PixelBlock painted_;
+};
+
+// Clears a fill's marks from the pixels of its box, a block at a time.
+template <typename Blocks>
+void clearMarks(std::uint8_t* const base, const drawing::FillBox& box) {
+    const typename Blocks::PixelBlock lowNibbles = Blocks::splat(0x0F);
+    for (int y = box.top; y <= box.bottom; ++y) {
+        std::uint8_t* const row = base + y * kScreenWidth;
+        int x = box.left;
+        for (; x + Blocks::kLanes <= box.right + 1; x += Blocks::kLanes)
+            Blocks::storeBlock(row + x, Blocks::andBlocks(Blocks::loadBlock(row + x), lowNibbles));
+        for (; x <= box.right; ++x) row[x] &= 0x0F;
+    }
+}
+
+// Fills from (seedX, seedY), which is on screen and not of the border
+// colour, and returns the box of what it reached; the reached pixels keep
+// their marks until clearMarks.
+template <typename Blocks>
+drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
+    // Span fill: each entry is a run of pixels on a row already painted and
+    // the direction of the next row to look at from it, so every pixel is
+    // read only a few times. Pixels already of the fill colour must still be
+    // crossed, so a reached pixel is marked by its high bit (screen colours
+    // use only the low four) until the fill is done; then the box the fill
+    // reached is cleared of the marks. The work stack is bounded; when
+    // it is full, runs are dropped and the fill stops short, keeping what it
+    // painted.
+    constexpr std::uint8_t kReached = 0x80;
+    constexpr std::size_t kMaxPendingRuns = 1 << 16;
+    const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
+    FillStack pending;
+    const FillRows<Blocks> rows(borderColour, painted);
+    // A run is pushed only when its next row has an open pixel over it,
+    // which is looked for now, while the rows are at hand: so no work is
+    // taken from the stack only to find nothing.
+    auto push = [&pending, &rows, base](int y, int left, int right, int dy) {
+        const int next = y + dy;
+        if (next < 0 || next >= kScreenHeight) return;
+        const int first = rows.openFrom(base + next * kScreenWidth, left, right);
+        if (first <= right && pending.size() < kMaxPendingRuns)
+            pending.push({static_cast<std::int16_t>(y), static_cast<std::int16_t>(first),
+                          static_cast<std::int16_t>(right), static_cast<std::int8_t>(dy), first > left});
+    };
+    // The seed's own run, then the rows on both sides of it.
+    std::uint8_t* const seedRow = base + seedY * kScreenWidth;
+    int leftColumn = rows.paintLeft(seedRow, seedX);
+    int rightColumn = rows.paintRight(seedRow, seedX + 1) - 1;
+    push(seedY, leftColumn, rightColumn, 1);
+    push(seedY, leftColumn, rightColumn, -1);
+    int topRow = seedY;
+    int bottomRow = seedY;
+
+    while (!pending.empty()) {
+        const FillRun run = pending.pop();
+        const int dy = run.dy;
+        const int y = run.y + dy;
+        const int x1 = run.left;
+        const int x2 = run.right;
+        std::uint8_t* const row = base + y * kScreenWidth;
+        int left = x1;
+        int x = x1;
+        if (!run.walledLeft) {
+            left = rows.paintLeft(row, x1);
+            x = x1 + 1;
+        }
+        // What spills past the run's ends is looked at on the run's own row
+        // too, except the pixel just past the end: that one is closed or
+        // painted already, as the run was all its row's open pixels there.
+        if (left > x1) {  // x1 itself stops the fill
+            x = rows.openFrom(row, x1 + 1, x2);
+            left = x;
+            if (x > x2) continue;
+        } else if (left < x1 - 1) {
+            push(y, left, x1 - 2, -dy);  // spilled past the left end
+        }
+        topRow = lesser(topRow, y);
+        bottomRow = greater(bottomRow, y);
+        leftColumn = lesser(leftColumn, left);
+        for (;;) {
+            x = rows.paintRight(row, x);
+            rightColumn = greater(rightColumn, x - 1);
+            push(y, left, x - 1, dy);
+            if (x > x2 + 2) push(y, x2 + 2, x - 1, -dy);  // spilled past the right end
+            x = rows.openFrom(row, x + 1, x2);
+            left = x;
+            if (x > x2) break;
+        }
+    }
+    return drawing::FillBox{leftColumn, topRow, rightColumn, bottomRow};
+}
+
+}  // namespace
