@@ -31,6 +31,8 @@ enum class Key : std::uint8_t {
     Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
 };
 
+// Delete is the last key. The key table, and the browser's and the key
+// script's names for the keys, have one entry for each, in this order.
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Delete) + 1;
 
 struct KeyEntry {
