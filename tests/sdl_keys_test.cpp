@@ -1,6 +1,7 @@
 // The desktop window's keys: SDL's keyboard events, made by hand, turned
 // into the codes the program reads, as the key script's and the browser's
-// names are in keys_test.cpp. No window is opened.
+// names are in key_script_test.cpp and browser_keys_test.cpp. No window is
+// opened.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

@@ -22,8 +22,8 @@ const YELLOW = new Uint32Array(new Uint8Array([0xff, 0xff, 0x55, 0xff]).buffer)[
 
 export class Highlight {
   // `texts` are the page's words in its edition (korvanda-texts.js).
-  constructor({ view, layout, bar, after, stats, texts }) {
-    Object.assign(this, { view, layout, stats });
+  constructor({ view, layout, bar, after, telemetry, texts }) {
+    Object.assign(this, { view, layout, telemetry });
     this.yellow = new Uint8Array(WIDTH * HEIGHT);    // yellow in the frame last shown
     this.marked = new Uint8Array(WIDTH * HEIGHT);    // the highlight's pixels
     this.count = 0;
@@ -33,7 +33,7 @@ export class Highlight {
     this.lines = [];
     this.drawn = [];            // lines new at this wait
     this.settleQueued = false;
-    this.stats.highlight = null;
+    this.telemetry.highlight = null;
 
     this.ring = document.createElement('div');
     this.ring.id = 'ring';
@@ -129,7 +129,7 @@ export class Highlight {
     this.lost = false;
     if (!changed) return;
     this.box = this.count > 0 ? this.bounds() : null;
-    this.stats.highlight = this.box ? { box: this.box, pixels: this.count } : null;
+    this.telemetry.highlight = this.box ? { box: this.box, pixels: this.count } : null;
     this.place(true);
   }
 

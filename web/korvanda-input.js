@@ -40,8 +40,8 @@ export function lineCharacter(character, language) {
 }
 
 export class Input {
-  constructor({ view, answer, entry, menuKeys, stats, touchDevice, layout, language = 'en' }) {
-    Object.assign(this, { view, answer, entry, menuKeys, stats, touchDevice, layout, language });
+  constructor({ view, answer, entry, state, touchDevice, layout, language = 'en' }) {
+    Object.assign(this, { view, answer, entry, state, touchDevice, layout, language });
     // Where typing goes: the field or the map, whichever had the focus last.
     this.typingPlace = touchDevice ? answer : view;
     for (const place of [view, answer]) place.addEventListener('focus', () => { this.typingPlace = place; });
@@ -99,8 +99,8 @@ export class Input {
 
   // What the program waits for, from what its screen says.
   waitingFor() {
-    if (this.stats.state === 'pause') return 'pause';
-    if (this.stats.state !== 'key') return 'nothing';
+    if (this.state.phase === 'pause') return 'pause';
+    if (this.state.phase !== 'key') return 'nothing';
     const texts = this.lines.map((line) => line.text);
     if (texts.some((text) => ANY_KEY_LINES.includes(text))) return 'any key';
     if (texts.some((text) => text in MENU_ENTRIES)) return 'menu';
@@ -142,7 +142,6 @@ export class Input {
     } else {
       return;
     }
-    this.keyFollowed = true;
     // Shown at once: the screen's words need not change with the key (an
     // echo scrolled along a run of the same letter looks the same).
     if (!this.composing) this.showLine();
@@ -192,7 +191,6 @@ export class Input {
     } else if (now !== 'pause') {
       this.line = '';
     }
-    this.keyFollowed = false;
     if (!this.composing) this.showLine();
     if (now !== this.lastWaitingFor) {
       const before = this.lastWaitingFor;

@@ -21,8 +21,8 @@ const TAP_SLOP = 10;            // CSS px a tap may move
 const DOUBLE_TAP_MS = 350;
 
 export class Layout {
-  constructor({ page, view, screen, panel, zoomKeys, masthead, languageKeys, stats, onTap }) {
-    Object.assign(this, { page, view, screen, panel, zoomKeys, masthead, languageKeys, stats, onTap });
+  constructor({ page, view, screen, panel, zoomKeys, masthead, languageKeys, telemetry, onTap }) {
+    Object.assign(this, { page, view, screen, panel, zoomKeys, masthead, languageKeys, telemetry, onTap });
     this.fitZoom = 1;
     this.zoom = null;      // device px per screen px; null while fitted
     this.panX = 0;         // the canvas's offset in the view, CSS px
@@ -91,7 +91,7 @@ export class Layout {
       this.zoomKeys.hidden = true;
       Object.assign(panel, { left: `${inner.left}px`, top: `${inner.top}px`, width: `${inner.width}px`,
         height: `${inner.height}px` });
-      this.stats.layout = 'panel';
+      this.telemetry.layout = 'panel';
       this.placeLanguageKeys(null);
       this.page.classList.add('placed');
       return;
@@ -146,8 +146,8 @@ export class Layout {
     // that is not whole can leave a fraction of a pixel wide.
     viewWidth = Math.min(Math.floor(inner.width), Math.ceil(viewWidth - 1e-6));
     viewHeight = Math.min(Math.floor(inner.height), Math.ceil(viewHeight - 1e-6));
-    this.stats.layout = beside ? 'beside' : 'below';
-    this.stats.fitZoom = this.fitZoom;
+    this.telemetry.layout = beside ? 'beside' : 'below';
+    this.telemetry.fitZoom = this.fitZoom;
     // Whole device pixels for the view's corner, so the canvas's pixels
     // fall on the device's.
     const snap = (value) => Math.round(value * ratio) / ratio;
@@ -246,8 +246,8 @@ export class Layout {
     // px at 3), and a hair less than a whole factor drops a column.
     this.screen.style.transform = `translate(${x}px, ${y}px) scale(${zoom / ratio})`;
     this.shownAt = { x, y, scale: zoom / ratio };
-    this.stats.zoom = zoom;
-    this.stats.fitted = this.zoom === null;
+    this.telemetry.zoom = zoom;
+    this.telemetry.fitted = this.zoom === null;
     this.view.classList.toggle('pannable', width > this.viewWidth + 0.5 || height > this.viewHeight + 0.5);
     if (this.onPlaced) this.onPlaced();
   }

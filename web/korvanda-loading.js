@@ -24,11 +24,12 @@ class Problem extends Error {
 }
 
 export class Loader {
-  constructor({ build, stats, elements, texts, onFailure, onRetry }) {
+  constructor({ build, state, telemetry, elements, texts, onFailure, onRetry }) {
     this.onRetry = onRetry;
     this.texts = texts;
     this.build = build;
-    this.stats = stats;
+    this.state = state;
+    this.telemetry = telemetry;
     this.status = elements.status;
     this.progress = elements.progress;
     this.retry = elements.retry;
@@ -67,8 +68,8 @@ export class Loader {
     this.retry.hidden = true;
     this.status.className = '';
     this.status.textContent = this.texts.loading;
-    this.stats.failure = null;
-    this.stats.state = 'loading';
+    this.state.failure = null;
+    this.state.phase = 'loading';
     if (this.scriptAdded) {
       window.location.reload();
       return;
@@ -80,25 +81,25 @@ export class Loader {
   fail(problem) {
     const kind = problem && problem.kind ? problem.kind : 'internal';
     const file = problem && problem.file ? problem.file : null;
-    if (this.stats.failure || this.stats.state === 'ended') return;
+    if (this.state.failure || this.state.phase === 'ended') return;
     if (!(problem instanceof Problem)) console.error(problem);
-    this.stats.failure = { kind, file };
-    this.stats.state = 'failed';
+    this.state.failure = { kind, file };
+    this.state.phase = 'failed';
     this.progress.hidden = true;
     this.status.textContent = failureText(this.texts, kind, file);
     this.status.className = 'failure';
     this.retry.hidden = !RETRYABLE.includes(kind);
-    this.onFailure(kind);
+    this.onFailure();
   }
 
   showProgress() {
-    if (this.stats.failure) return;
+    if (this.state.failure) return;
     const total = this.build.files['korvanda.wasm'].size + this.build.files['korvanda.data'].size;
     const got = this.received['korvanda.wasm'] + this.received['korvanda.data'];
     const percent = Math.min(100, Math.floor((100 * got) / total));
     this.progress.hidden = false;
     this.progress.value = percent;
-    this.stats.loadedPercent = percent;
+    this.telemetry.loadedPercent = percent;
     if (!this.slow) {
       this.status.textContent = this.texts.progress(percent, Math.round(got / 1024), Math.round(total / 1024));
     }
@@ -109,11 +110,11 @@ export class Loader {
     this.lastByteMs = Date.now();
     this.slow = false;
     const check = () => {
-      if (attempt !== this.attempt || this.stats.state !== 'loading' || this.stats.failure) return;
+      if (attempt !== this.attempt || this.state.phase !== 'loading' || this.state.failure) return;
       if (this.scriptAdded) return;
       if (Date.now() - this.lastByteMs >= SLOW_MS) {
         this.slow = true;
-        this.stats.slow = true;
+        this.telemetry.slow = true;
         this.status.textContent = this.texts.slow(SLOW_MS / 1000, this.progress.value);
       }
       setTimeout(check, 1000);
@@ -209,7 +210,7 @@ export class Loader {
     };
     // A script that does not parse is damaged.
     window.addEventListener('error', (event) => {
-      if (this.stats.state === 'loading' && /korvanda\.js$/.test(event.filename || '')) {
+      if (this.state.phase === 'loading' && /korvanda\.js$/.test(event.filename || '')) {
         this.fail(new Problem('damaged', 'korvanda.js'));
       }
     });

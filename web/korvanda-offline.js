@@ -7,7 +7,7 @@
 // and its Reload button does it. Either way the page reloads as soon as the
 // new worker is in charge, so no page ever runs with two builds' files.
 
-export function registerWorker({ stats, banner, reloadButton, untouched }) {
+export function registerWorker({ telemetry, banner, reloadButton, untouched }) {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   const workers = navigator.serviceWorker;
   let takingOver = false;
@@ -22,13 +22,13 @@ export function registerWorker({ stats, banner, reloadButton, untouched }) {
 
   function takeOver(worker) {
     takingOver = true;
-    stats.update = 'taking over';
+    telemetry.update = 'taking over';
     worker.postMessage('take over');
   }
 
   function ready(worker) {
     if (!workers.controller) return;  // a first visit: nothing older to replace
-    stats.update = 'ready';
+    telemetry.update = 'ready';
     if (untouched()) {
       takeOver(worker);
       return;
@@ -55,7 +55,7 @@ export function registerWorker({ stats, banner, reloadButton, untouched }) {
     });
     return workers.ready;
   }).then(() => {
-    stats.offlineReady = true;
+    telemetry.offlineReady = true;
   }, (error) => {
     console.warn(`no offline copy: ${error}`);
   });

@@ -29,11 +29,21 @@ const elements = {
   reload: $('reload'), loading: $('loading'),
 };
 
-const stats = {
-  state: 'loading', waits: 0, keyWaits: 0, pauseWaits: 0, keysTaken: 0,
-  busyMs: 0, presentMs: 0, firstFrameMs: null, firstShownMs: null, pauseBeganMs: null,
-  endedMs: null, exitStatus: null, error: null, failure: null, offlineReady: false,
-  layout: null, loadedPercent: 0,
+// The page's state, which the page acts on: where the quiz is (loading,
+// failed, or the program's phase the backend sets: running, at a key wait
+// or a pause, closed; then ended), why loading failed, the keys the program
+// has taken, and whether its screen has been shown.
+const state = { phase: 'loading', failure: null, keysTaken: 0, shown: false };
+
+// What the page's tests read: counts and timings the backend and the page's
+// parts record, which the page never reads, and the state as it stands.
+const telemetry = {
+  waits: 0, keyWaits: 0, pauseWaits: 0, busyMs: 0, presentMs: 0, firstFrameMs: null, firstShownMs: null,
+  pauseBeganMs: null, endedMs: null, exitStatus: null, error: null, offlineReady: false, layout: null,
+  loadedPercent: 0,
+  get state() { return state.phase; },
+  get failure() { return state.failure; },
+  get keysTaken() { return state.keysTaken; },
 };
 
 const touchDevice = (navigator.maxTouchPoints || 0) > 0 ||
@@ -42,18 +52,18 @@ document.documentElement.classList.toggle('touch', touchDevice);
 
 const layout = new Layout({
   page: elements.page, view: elements.view, screen: elements.screen, panel: elements.panel,
-  zoomKeys: $('zoom'), masthead: $('masthead'), languageKeys: $('languages'), stats,
+  zoomKeys: $('zoom'), masthead: $('masthead'), languageKeys: $('languages'), telemetry,
   onTap: (x, y, double) => input.tap(x, y, double),
 });
 const words = new Words({
-  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, stats, texts,
+  words: elements.words, said: elements.said, hintButton: elements.hint, hintText: elements.hintText, telemetry,
+  texts,
 });
 const input = new Input({
-  view: elements.view, answer: elements.answer, entry: elements.entry, menuKeys: elements.menuKeys, stats,
-  touchDevice, layout, language,
+  view: elements.view, answer: elements.answer, entry: elements.entry, state, touchDevice, layout, language,
 });
 
-const highlight = new Highlight({ view: elements.view, layout, bar: $('bar'), after: elements.hint, stats, texts });
+const highlight = new Highlight({ view: elements.view, layout, bar: $('bar'), after: elements.hint, telemetry, texts });
 layout.onPlaced = () => highlight.place();
 
 $('zoom-in').addEventListener('click', () => layout.zoomIn());
@@ -117,11 +127,11 @@ function running() {
 }
 
 function presented() {
-  if (stats.firstShownMs === null) {
-    running();
-    // The canvas is what is seen: shown at the next frame the browser draws.
-    requestAnimationFrame(() => { stats.firstShownMs = performance.now(); });
-  }
+  if (state.shown) return;
+  state.shown = true;
+  running();
+  // The canvas is what is seen: shown at the next frame the browser draws.
+  requestAnimationFrame(() => { telemetry.firstShownMs = performance.now(); });
 }
 
 function screenTextChanged(text) {
@@ -159,7 +169,8 @@ const Module = {
   arguments: [`--language=${language}`],
   // Fixes the calendar time the program starts at (name mode's picks).
   korvandaSeed: seed !== null && /^\d+$/.test(seed) ? Number(seed) : undefined,
-  korvandaStats: stats,
+  korvandaState: state,
+  korvandaStats: telemetry,
   korvandaPresented: presented,
   korvandaScreenText: screenTextChanged,
   korvandaFrameChanged: (rgba, boxes) => highlight.frameChanged(rgba, boxes),
@@ -171,9 +182,9 @@ const Module = {
   print: showLine,
   printErr: (text) => console.warn(text),
   onExit: (code) => {
-    stats.endedMs = performance.now();
-    stats.exitStatus = code;
-    stats.state = 'ended';
+    telemetry.endedMs = performance.now();
+    telemetry.exitStatus = code;
+    state.phase = 'ended';
     // Status 1 is the farewell's: the quiz ended as it should.
     const message = code === 1 ? texts.thanks : texts.stopped;
     words.clear(message);
@@ -182,12 +193,12 @@ const Module = {
   },
   onAbort: (reason) => {
     console.error(reason);
-    stats.error = String(reason);
-    if (stats.state === 'loading') {
+    telemetry.error = String(reason);
+    if (state.phase === 'loading') {
       loader.fail({ kind: 'internal' });
       return;
     }
-    stats.state = 'ended';
+    state.phase = 'ended';
     words.clear(failureText(texts, 'internal'));
     showEnd(failureText(texts, 'internal'));
   },
@@ -195,7 +206,7 @@ const Module = {
 window.Module = Module;
 
 const loader = new Loader({
-  build: window.korvandaBuild, stats, elements, texts,
+  build: window.korvandaBuild, state, telemetry, elements, texts,
   onFailure: () => {
     elements.playing.hidden = true;
     layout.showPanelOnly(true);
@@ -208,8 +219,8 @@ if (window.location.protocol !== 'file:') {
   layout.fit();
   if (!touchDevice) elements.view.focus({ preventScroll: true });
   const register = () => registerWorker({
-    stats, banner: elements.update, reloadButton: elements.reload,
-    untouched: () => stats.keysTaken === 0 && stats.state !== 'ended',
+    telemetry, banner: elements.update, reloadButton: elements.reload,
+    untouched: () => state.keysTaken === 0 && state.phase !== 'ended',
   });
   if (document.readyState === 'complete') register();
   else window.addEventListener('load', register);

@@ -58,8 +58,8 @@ function kindOf(line) {
 
 export class Words {
   // `texts` are the page's words in its edition (korvanda-texts.js).
-  constructor({ words, said, hintButton, hintText, stats, texts }) {
-    Object.assign(this, { words, said, hintButton, hintText, stats, texts });
+  constructor({ words, said, hintButton, hintText, telemetry, texts }) {
+    Object.assign(this, { words, said, hintButton, hintText, telemetry, texts });
     this.seen = new Set();      // the lines of the last report
     this.shownKey = null;
     this.saying = [];           // the lines the live region holds
@@ -71,7 +71,7 @@ export class Words {
     this.instructions = [];     // the mode's instructions, said once
     this.instructionKeys = new Set();
     this.sayingDescription = false;  // the region holds a description alone
-    this.stats.said = [];
+    this.telemetry.said = [];
     hintButton.addEventListener('click', () => {
       const open = hintText.hidden;
       hintText.hidden = !open;
@@ -80,7 +80,6 @@ export class Words {
   }
 
   update(lines) {
-    this.lines = lines;
     const words = lines.filter((line) => !isEcho(line) && line.text.trim());
     this.show(words);
     const seen = new Set(words.map(key));
@@ -209,7 +208,7 @@ export class Words {
     message.textContent = text;
     this.said.textContent = '';
     this.said.appendChild(message);
-    this.stats.said.push(message.textContent);
+    this.telemetry.said.push(message.textContent);
   }
 
   setInstructions(lines) {

@@ -20,158 +20,29 @@
 #include "platform/present/shown_frame.h"
 #include "platform/graphics/text_encoding.h"
 
-// The page side. Module.canvas is the page's canvas; Module.korvandaStats is
-// what the page and its tests read about the program's waits; the keydown
-// listener hands each key to korvanda_browser_key, for the backend to push
-// into the sink of the wait in progress, and wakes a key wait.
-// clang-format off
-EM_JS(int, korvanda_js_open, (void* backend, char* keyBuffer, int keyBufferSize), {
-    var canvas = Module['canvas'];
-    if (!canvas || !canvas.getContext) return 0;
-    var context = canvas.getContext('2d', {alpha: false});
-    if (!context) return 0;
-    canvas.width = 640;
-    canvas.height = 480;
-    var screen = Module['korvandaScreen'] = {
-        context: context,
-        image: context.createImageData(640, 480),
-        wake: null,
-        listener: null
-    };
-    var stats = Module['korvandaStats'];
-    if (!stats) {
-        stats = Module['korvandaStats'] = {waits: 0, keyWaits: 0, pauseWaits: 0, keysTaken: 0,
-                                          busyMs: 0, presentMs: 0, firstFrameMs: null};
-    }
-    stats.state = 'running';
-    stats.resumedAt = performance.now();
-    // KeyboardEvent.key goes to the program as UTF-8 ("é" is two bytes);
-    // the program turns a character into its own code.
-    var encoder = new TextEncoder();
-    screen.listener = function(event) {
-        if (event.isComposing) return;
-        var key = event.key;
-        if (typeof key !== 'string' || key.length === 0) return;
-        var bytes = encoder.encode(key);
-        if (bytes.length >= keyBufferSize) return;
-        HEAPU8.set(bytes, keyBuffer);
-        var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
-                        (event.shiftKey ? 8 : 0) |
-                        (event.getModifierState && event.getModifierState('AltGraph') ? 16 : 0);
-        if (!Module['_korvanda_browser_key'](backend, keyBuffer, bytes.length, modifiers)) return;
-        event.preventDefault();
-        stats.keysTaken++;
-        if (screen.wake) screen.wake();
-    };
-    window.addEventListener('keydown', screen.listener, true);
-    return 1;
-});
-
-EM_JS(void, korvanda_js_close, (), {
-    var screen = Module['korvandaScreen'];
-    if (!screen) return;
-    window.removeEventListener('keydown', screen.listener, true);
-    // Back to a blank text screen.
-    screen.context.fillStyle = '#000';
-    screen.context.fillRect(0, 0, 640, 480);
-    Module['korvandaScreen'] = null;
-    Module['korvandaStats'].state = 'closed';
-    if (Module['korvandaPresented']) Module['korvandaPresented']();
-});
-
-EM_JS(void, korvanda_js_wait_begins, (), {
-    var stats = Module['korvandaStats'];
-    var now = performance.now();
-    stats.busyMs += now - stats.resumedAt;
-    stats.waitBegan = now;
-});
-
+// The page side, in browser_backend.js: it draws on the page's canvas,
+// listens for the page's keys and hands each to korvanda_browser_key, and
+// tells the page what the screen shows.
+extern "C" {
+// Opens the canvas and the keydown listener; 0 when the page has no canvas.
+// The listener writes KeyboardEvent.key into `keyBuffer`.
+int korvanda_js_open(void* backend, char* keyBuffer, int keyBufferSize);
+void korvanda_js_close();
+void korvanda_js_wait_begins();
 // Puts the changed parts of the RGBA screen on the canvas: `count` boxes of
-// four ints each (top, bottom, left, right, inclusive); none when nothing
-// changed since the last frame.
-EM_JS(void, korvanda_js_present, (const std::uint8_t* rgba, const int* boxes, int count, int isKeyWait), {
-    var screen = Module['korvandaScreen'];
-    var stats = Module['korvandaStats'];
-    for (var i = 0; i < count; ++i) {
-        var box = (boxes >> 2) + 4 * i;
-        var top = HEAP32[box], bottom = HEAP32[box + 1], left = HEAP32[box + 2], right = HEAP32[box + 3];
-        var start = top * 640 * 4;
-        var end = (bottom + 1) * 640 * 4;
-        screen.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
-        screen.context.putImageData(screen.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
-    }
-    // The page looks at what changed (where a highlight was drawn or went).
-    var changed = Module['korvandaFrameChanged'];
-    if (changed && count > 0) changed(screen.image.data, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count));
-    var now = performance.now();
-    stats.presentMs += now - stats.waitBegan;
-    if (stats.firstFrameMs === null) stats.firstFrameMs = now;
-    stats.waits++;
-    if (isKeyWait) {
-        stats.keyWaits++;
-    } else {
-        stats.pauseWaits++;
-        stats.pauseBeganMs = stats.waitBegan;
-    }
-    stats.state = isKeyWait ? 'key' : 'pause';
-    // The page shows the canvas scaled to its window.
-    if (Module['korvandaPresented']) Module['korvandaPresented'](count);
-});
-
+// four ints each (top, bottom, left, right, inclusive).
+void korvanda_js_present(const std::uint8_t* rgba, const int* boxes, int count, int isKeyWait);
 // Sleeps until `timeoutMs` has passed (when not negative) or, with
-// `wakeOnKey`, until the listener takes a key. The program's stack is
-// unwound meanwhile, so the page stays responsive and no CPU is used.
-EM_JS(void, korvanda_js_sleep, (double timeoutMs, int wakeOnKey), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        var screen = Module['korvandaScreen'];
-        var timer = null;
-        var done = false;
-        function resume() {
-            if (done) return;
-            done = true;
-            if (timer !== null) clearTimeout(timer);
-            if (screen) screen.wake = null;
-            var stats = Module['korvandaStats'];
-            stats.state = 'running';
-            stats.resumedAt = performance.now();
-            try {
-                wakeUp();
-            } catch (error) {
-                // The program ended while resumed; the page has been told.
-                if (!(error instanceof ExitStatus)) throw error;
-            }
-        }
-        if (wakeOnKey && screen) screen.wake = resume;
-        if (timeoutMs >= 0) timer = setTimeout(resume, timeoutMs);
-    });
-});
-
-EM_JS(double, korvanda_js_calendar_seconds, (), {
-    var seed = Module['korvandaSeed'];
-    if (typeof seed === 'number' && isFinite(seed)) return seed;
-    return Math.floor(Date.now() / 1000);
-});
-
-// The lines the screen shows, one "left top right bottom<TAB>text" a line,
-// for the page's live region; UTF-8.
-EM_JS(void, korvanda_js_screen_text, (const char* text, int length), {
-    var hook = Module['korvandaScreenText'];
-    if (!hook) return;
-    hook(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
-
-// The words for what the screen shows only as a picture (the waterway name
-// mode highlights), or "" once its question has left the screen; UTF-8.
-EM_JS(void, korvanda_js_description, (const char* text, int length), {
-    var hook = Module['korvandaDescription'];
-    if (!hook) return;
-    hook(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
-
-EM_JS(void, korvanda_js_clear_console, (), {
-    if (Module['korvandaClearConsole']) Module['korvandaClearConsole']();
-});
-// clang-format on
+// `wakeOnKey`, until the listener takes a key; asynchronously, so the page
+// runs on meanwhile.
+void korvanda_js_sleep(double timeoutMs, int wakeOnKey);
+double korvanda_js_calendar_seconds();
+// The screen's lines, one "left top right bottom<TAB>text" a line; UTF-8.
+void korvanda_js_screen_text(const char* text, int length);
+// The words for what the screen shows only as a picture; UTF-8.
+void korvanda_js_description(const char* text, int length);
+void korvanda_js_clear_console();
+}
 
 namespace {
 

@@ -1,10 +1,49 @@
 #include "platform/backends/browser_keys.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "platform/graphics/text_encoding.h"
 
 namespace {
+
+// The W3C UI Events names (KeyboardEvent.key) of the table's keys.
+constexpr std::array<DomKeyName, kKeyCount> kDomNames = {{
+    {Key::Enter, "Enter"},
+    {Key::Escape, "Escape"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+    {Key::Home, "Home"},
+    {Key::Up, "ArrowUp"},
+    {Key::PageUp, "PageUp"},
+    {Key::Left, "ArrowLeft"},
+    {Key::Right, "ArrowRight"},
+    {Key::End, "End"},
+    {Key::Down, "ArrowDown"},
+    {Key::PageDown, "PageDown"},
+    {Key::Insert, "Insert"},
+    {Key::Delete, "Delete"},
+}};
+
+constexpr bool namesInKeyOrder() {
+    for (std::size_t i = 0; i < kDomNames.size(); ++i)
+        if (static_cast<std::size_t>(kDomNames[i].key) != i) return false;
+    return true;
+}
+static_assert(namesInKeyOrder());
 
 // A key that is one Unicode character, as the program's code for it.
 bool pushTyped(KeySink& sink, std::string_view domKey, BrowserCharacters characters) {
@@ -15,6 +54,14 @@ bool pushTyped(KeySink& sink, std::string_view domKey, BrowserCharacters charact
 }
 
 }  // namespace
+
+std::span<const DomKeyName> domKeyNames() { return kDomNames; }
+
+std::optional<Key> keyFromDomName(std::string_view name) {
+    for (const DomKeyName& entry : kDomNames)
+        if (entry.name == name) return entry.key;
+    return std::nullopt;
+}
 
 bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers,
                     BrowserCharacters characters) {

@@ -2,9 +2,21 @@
 // apart from the canvas backend so it is built and tested natively too.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/input/keys.h"
+
+// A table key as a KeyboardEvent's `key` names it.
+struct DomKeyName {
+    Key key;
+    std::string_view name;
+};
+
+// One name for each table key, in the table's order.
+std::span<const DomKeyName> domKeyNames();
+std::optional<Key> keyFromDomName(std::string_view name);
 
 // The modifier state of one KeyboardEvent.
 struct BrowserKeyModifiers {

@@ -10,17 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/key_script.h"
 #include "platform/present/display_backend.h"
-
-// One key press: one code, or 0 and a scan code.
-using KeyPress = std::vector<int>;
-
-// Parses a key script: UTF-8 text, each character one key press, a newline
-// Enter; <esc> <bs> <tab> <enter> <ctrl-c> <f1>..<f12> <up> <down> <left>
-// <right> <home> <end> <pgup> <pgdn> <ins> <del> name keys, <lt> is "<".
-// Characters outside printable ASCII give no key; an unknown <name> is taken
-// literally, character by character.
-std::vector<KeyPress> parseKeyScript(std::string_view text);
 
 enum class FrameKind { Key, Pause, Final };
 

@@ -1,14 +1,15 @@
 // The one table of keys the program receives and the rules that turn a key
 // press into the codes it reads: a key with a character gives its code; a
-// key without one gives 0 and then its PC scan code. Each display backend
-// only finds its native key in this table (or takes a character, or Ctrl
-// with a letter) and pushes the codes into the sink it is given.
+// key without one gives 0 and then its PC scan code. The names a key goes by
+// are not kept here: each display backend and tool knows its own (SDL's
+// keycodes, the browser's KeyboardEvent names, the key script's <names>),
+// turns them into these keys (or takes a character, or Ctrl with a letter)
+// and pushes the codes into the sink it is given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
 
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
@@ -30,18 +31,18 @@ enum class Key : std::uint8_t {
     Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
 };
 
+// Delete is the last key. The key table, and the browser's and the key
+// script's names for the keys, have one entry for each, in this order.
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Delete) + 1;
+
 struct KeyEntry {
     Key key;
-    int character;               // its code, or 0 when the key has no character
-    int scanCode;                // what follows the 0 of a key without a character
-    std::string_view domName;    // KeyboardEvent.key in a browser
-    std::string_view scriptName; // <name> in a key script
+    int character;  // its code, or 0 when the key has no character
+    int scanCode;   // what follows the 0 of a key without a character
 };
 
 std::span<const KeyEntry> keyTable();
 const KeyEntry& keyEntry(Key key);
-std::optional<Key> keyFromDomName(std::string_view name);
-std::optional<Key> keyFromScriptName(std::string_view name);
 
 // Pushes the codes of one press of a table key.
 void pushKey(KeySink& sink, Key key);
