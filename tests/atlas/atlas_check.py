@@ -31,6 +31,13 @@ PAGES = 14
 WORKSHEET_PAGES = range(11, 14)  # the map with its insets, then the answer lines
 CELL_PAGES = range(2, 11)
 WATERWAYS = 51
+# The answer key (page 14): one line a number, its name, then its answer from
+# x = KEY_ANSWER_X; a name's room ends 20 pixels before it.
+KEY_ANSWER_X = 520
+# The worksheet's pages print for a class at 150 pixels to the inch: digits
+# (as tall as capitals) at 2.5 mm or more, 15 pixels.
+LEAST_DIGIT_ROWS = 15
+NUMBER_COLUMN = (MARGIN, MARGIN + 58)  # where the answer lines' and the key's numbers stand
 
 failures = []
 
@@ -100,10 +107,37 @@ def room_problems(name, page, number):
             if not blank(page, (x1 - 3, y0, x1 + 10, y1)):
                 problems.append(f"{name} page {number}: caption of waterway {index + 1} runs out of its cell")
     if number == PAGES:
-        top, rows, column = MARGIN + HEADER, (WATERWAYS + 1) // 2, WHOLE_W // 2
-        gap = (MARGIN + column - 18, top, MARGIN + column, top + rows * 52)
+        gap = (KEY_ANSWER_X - 18, MARGIN + HEADER, KEY_ANSWER_X - 1, PAGE_H - MARGIN)
         if not blank(page, gap):
-            problems.append(f"{name} page {number}: an answer runs into the next column")
+            problems.append(f"{name} page {number}: a name runs into the answers' column")
+    return problems
+
+
+def digit_heights(page):
+    """The heights in rows of the numbers in the number column below the
+    header: each run of inked rows there is one number."""
+    x0, x1 = NUMBER_COLUMN
+    rows = [any(page.getpixel((x, y)) != WHITE for x in range(x0, x1)) for y in range(MARGIN + HEADER, PAGE_H)]
+    heights, run = [], 0
+    for inked in rows + [False]:
+        if inked:
+            run += 1
+        elif run:
+            heights.append(run)
+            run = 0
+    return heights
+
+
+def small_digit_problems(name, page, number):
+    """Numbers on the answer lines' and the key's pages under 2.5 mm, or
+    fewer of them than the page should hold."""
+    heights = digit_heights(page)
+    expected = WATERWAYS if number == PAGES else (WATERWAYS + 1) // 2 if number == 12 else WATERWAYS // 2
+    problems = []
+    if len(heights) != expected:
+        problems.append(f"{name} page {number}: {len(heights)} numbers in the number column, not {expected}")
+    if heights and min(heights) < LEAST_DIGIT_ROWS:
+        problems.append(f"{name} page {number}: numbers {min(heights)} pixels high, under {LEAST_DIGIT_ROWS} (2.5 mm)")
     return problems
 
 
@@ -115,12 +149,29 @@ def room_check_sees_overflow():
     passed_clean = not room_problems("made-up", clean, 2) and not room_problems("made-up", clean, PAGES)
     caught = []
     for number, spot in ((2, (caption_box(MARGIN, MARGIN + HEADER)[2] + 1, MARGIN + HEADER + 330)),
-                         (PAGES, (MARGIN + WHOLE_W // 2 - 5, MARGIN + HEADER + 30)),
+                         (PAGES, (KEY_ANSWER_X - 5, MARGIN + HEADER + 30)),
                          (2, (PAGE_W - 20, 800))):
         page = clean.copy()
         page.putpixel(spot, 0)
         caught.append(len(room_problems("made-up", page, number)) == 1)
     check(passed_clean and all(caught), f"the room check: clean page passes {passed_clean}, overflows caught {caught}")
+
+
+def digit_check_sees_small_numbers():
+    """The number check on made-up key pages: 51 numbers 15 rows high pass;
+    one of them 14 rows high, or one missing, does not."""
+    def page_with(heights):
+        page = Image.new("P", (PAGE_W, PAGE_H), WHITE)
+        y = MARGIN + HEADER + 4
+        for h in heights:
+            for dy in range(h):
+                page.putpixel((MARGIN + 20, y + dy), 0)
+            y += 26
+        return page
+    passes = not small_digit_problems("made-up", page_with([15] * WATERWAYS), PAGES)
+    small = len(small_digit_problems("made-up", page_with([15] * 50 + [14]), PAGES)) == 1
+    missing = len(small_digit_problems("made-up", page_with([15] * 50), PAGES)) == 1
+    check(passes and small and missing, f"the number check: good page passes {passes}, small caught {small}, missing caught {missing}")
 
 
 def projection_numbers(text, names):
@@ -151,6 +202,7 @@ def projection_check(source):
 def main():
     atlas, source = str(pathlib.Path(sys.argv[1]).resolve()), pathlib.Path(sys.argv[2]).resolve()
     room_check_sees_overflow()
+    digit_check_sees_small_numbers()
     projection_check(source)
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
@@ -166,6 +218,8 @@ def main():
                 check(committed.exists() and made == committed.read_bytes(),
                       f"docs/{folder}/page-{n}.png is not what korvanda-atlas --language={language} draws now")
                 failures.extend(room_problems(language, drawn[language][n - 1], n))
+                if n in (12, 13, PAGES):
+                    failures.extend(small_digit_problems(language, drawn[language][n - 1], n))
             check((out / "map.png").read_bytes() == (source / "docs/map.png").read_bytes(),
                   f"{language}: the plain map is not docs/map.png")
             check(not (out / f"page-{PAGES + 1}.png").exists(), f"{language}: more than {PAGES} pages")

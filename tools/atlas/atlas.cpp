@@ -89,6 +89,9 @@ constexpr int kWholeHeight = kPictureRows * kWholeWidth / kScreenWidth;
 struct Sheet {
     int width, height;
     std::vector<std::uint8_t> pixels;
+    // The least height, in page pixels, of a capital letter or a digit that
+    // text() may print on this page; 0 for no limit.
+    int leastCapital = 0;
     Sheet(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kWhite) {}
     void set(int x, int y, std::uint8_t c) {
         if (x >= 0 && x < width && y >= 0 && y < height) pixels[static_cast<std::size_t>(y) * width + x] = c;
@@ -134,6 +137,22 @@ std::uint8_t blockColour(const Framebuffer& f, int x, int y, int w, int h) {
     return static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
+// The worksheet's pages are printed for a class: at 150 pixels to the inch
+// (the PDF's 8 inches across, on A4 and on Letter alike) every capital and
+// digit they print is at least 2.5 mm high.
+constexpr int kPixelsPerInch = 150;
+constexpr double kLeastWorksheetMillimetres = 2.5;
+constexpr int kLeastWorksheetCapital = static_cast<int>(kLeastWorksheetMillimetres * kPixelsPerInch / 25.4 + 0.999);  // 15
+
+std::pair<int, int> inkRows(const std::string& s, int font, int size);
+
+// The height on the page of a capital letter in `font` at `size`: the rows
+// that "H" inks (the digits ink the same rows).
+int capitalHeight(int font, int size) {
+    const auto [top, bottom] = inkRows("H", font, size);
+    return bottom - top + 1;
+}
+
 // Draws `s` (the program's text) with the platform's font on a black screen
 // and copies its pixels onto the sheet in `colour`; `x` is the text's left
 // edge, or its centre when `centred`. The text must end by `right` on the
@@ -141,6 +160,11 @@ std::uint8_t blockColour(const Framebuffer& f, int x, int y, int w, int h) {
 // text's width on the page.
 int text(Sheet& sheet, int x, int top, const std::string& s, int font, int size, bool centred = false,
          int right = kPageWidth - kMargin, std::uint8_t colour = kBlack) {
+    if (sheet.leastCapital && capitalHeight(font, size) < sheet.leastCapital) {
+        std::cerr << "atlas: \"" << utf8FromProgramText(s) << "\" at size " << size << " prints capitals "
+                  << capitalHeight(font, size) << " pixels high, under the page's " << sheet.leastCapital << "\n";
+        std::exit(1);
+    }
     clearviewport();
     settextstyle(font, HORIZ_DIR, size);
     setcolor(kWhite);
@@ -1227,16 +1251,29 @@ void answerLinesPage(Sheet& sheet, const Edition& edition, int page, int pages, 
     }
 }
 
-// The answer key, in the worksheet's numbers.
+// A page of the worksheet: its words at 2.5 mm or more.
+Sheet worksheetSheet() {
+    Sheet sheet(kPageWidth, kPageHeight);
+    sheet.leastCapital = kLeastWorksheetCapital;
+    return sheet;
+}
+
+// The answer key, in the worksheet's numbers: one line for each, its number,
+// the name as maps print it and the answer to type in two columns, at the
+// worksheet's size; a little room after every fifth line guides the eye.
+constexpr int kKeyPitch = 26, kKeyGroup = 5, kKeyGroupGap = 8, kKeyNumberRoom = 56, kKeyAnswerColumn = 520;
+int keyLineTop(int number) { return kMargin + kHeaderHeight + (number - 1) * kKeyPitch + (number - 1) / kKeyGroup * kKeyGroupGap; }
+
 void answerKeyPage(Sheet& sheet, const Edition& edition, int page, int pages) {
-    pageHeader(sheet, edition, page, pages, edition.words.answerKeyIntro);
-    const int top = kMargin + kHeaderHeight, rows = (kWaterwayCount + 1) / 2, columnWidth = (kPageWidth - 2 * kMargin) / 2;
+    pageHeader(sheet, edition, page, pages, edition.words.answerKeyIntro, true);
     for (int number = 1; number <= kWaterwayCount; ++number) {
         const int i = static_cast<int>(std::find(kWorksheetNumbers.begin(), kWorksheetNumbers.end(), number) - kWorksheetNumbers.begin());
-        const int x = kMargin + ((number - 1) / rows) * columnWidth, y = top + ((number - 1) % rows) * 52;
-        const std::string name = std::to_string(number) + ". " + printedName(edition, i);
-        text(sheet, x, y, name, SMALL_FONT, sizeToFit(name, columnWidth - 20, 7), false, x + columnWidth - 20);
-        text(sheet, x + 48, y + 26, answerText(edition, i), SMALL_FONT, 6, false, x + columnWidth - 20);
+        const int y = keyLineTop(number);
+        const std::string label = std::to_string(number) + ".";
+        text(sheet, kMargin + kKeyNumberRoom - textWidth(label, SMALL_FONT, kWorksheetSize), y, label, SMALL_FONT, kWorksheetSize);
+        text(sheet, kMargin + kKeyNumberRoom + 16, y, printedName(edition, i), SMALL_FONT, kWorksheetSize, false,
+             kKeyAnswerColumn - 20);
+        text(sheet, kKeyAnswerColumn, y, answerText(edition, i), SMALL_FONT, kWorksheetSize);
     }
 }
 
@@ -1369,18 +1406,18 @@ int main(int argc, char** argv) {
     const int worksheet = cellPages + 2;
     std::vector<double> hidden;
     {
-        Sheet sheet(kPageWidth, kPageHeight);
+        Sheet sheet = worksheetSheet();
         hidden = worksheetPage(sheet, edition, worksheet, pages, picture);
         if (!write(prefix + "-" + std::to_string(worksheet) + ".png", sheet, palette)) return 1;
     }
     constexpr int kFirstPageLines = (kWaterwayCount + 1) / 2;
     for (int k = 0; k < 2; ++k) {
-        Sheet sheet(kPageWidth, kPageHeight);
+        Sheet sheet = worksheetSheet();
         answerLinesPage(sheet, edition, worksheet + 1 + k, pages, k ? kFirstPageLines + 1 : 1, k ? kWaterwayCount : kFirstPageLines);
         if (!write(prefix + "-" + std::to_string(worksheet + 1 + k) + ".png", sheet, palette)) return 1;
     }
     {
-        Sheet sheet(kPageWidth, kPageHeight);
+        Sheet sheet = worksheetSheet();
         answerKeyPage(sheet, edition, pages, pages);
         if (!write(prefix + "-" + std::to_string(pages) + ".png", sheet, palette)) return 1;
     }

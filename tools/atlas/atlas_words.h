@@ -50,7 +50,7 @@ inline constexpr AtlasWords kEnglishAtlasWords{
     .answerLinesIntro = {"Worksheet: write the name of each numbered waterway on its line.",
                          "Name: __________________________      Date: ____________"},
     .answerKeyIntro = {"Answer key to the worksheet: each name as maps print it, and",
-                       "under it the quiz's own spelling, to type."},
+                       "beside it the quiz's own spelling, to type."},
     .type = "type: ",
 };
 
