@@ -3,7 +3,8 @@
 # is the screen where the program waits for the key after the given keys.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+# The build folder as given, relative to where the script was started.
+build=$(cd "${1:-$root/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shoot() {  # shoot KEYS OUTPUT
@@ -11,6 +12,10 @@ shoot() {  # shoot KEYS OUTPUT
   rm -rf "$work/frames"
   (cd "$build/data" && "$build/tools/korvanda-replay" --seed 1 --frames "$work/frames" "$work/keys") || true
   last=$(awk '$2 == "key" { f = $1 } END { print f }' "$work/frames/frames.txt")
+  if [ -z "$last" ]; then
+    echo "make-screenshots: the replay showed no screen waiting for a key for \"$2\"" >&2
+    exit 1
+  fi
   cp "$work/frames/$last" "$root/docs/$2"
 }
 shoot "" title.png
