@@ -26,16 +26,20 @@ done
 
 bash "$here/installed_replay_check.sh" "$prefix/games/korvanda-replay" "$reference" "$data" || exit 1
 
-# The data it found was its own: without it the map is missing (unless the
-# build's own install directory happens to hold a copy on this machine).
+# The data it found was its own: no other place is built in, so without it
+# the map is missing.
 mv "$prefix/share/games/korvanda" "$work/moved"
 printf 'x1' > "$work/keys"
 mkdir "$work/empty"
 (cd "$work/empty" && exec "$prefix/games/korvanda-replay" "$work/keys") >"$work/out"
 status=$?
-if [[ -e $(cmake -L -N "$build" | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')/share/games/korvanda/can.bgi ]]; then
-  echo "the build's install directory holds a map: not checking the run without the installed data"
-elif [[ $status -ne 3 ]]; then
-  fail "with its data moved away the installed replay ended with $status, expected 3"
-fi
+[[ $status -eq 3 ]] || fail "with its data moved away the installed replay ended with $status, expected 3"
+# Nor is the data directory of the prefix it was configured for.
+configured=$(cmake -L -N "$build" | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')
+for program in korvanda korvanda-replay; do
+  [[ -f $prefix/games/$program ]] || continue
+  for path in "$configured/share/games" /usr/local/; do
+    ! grep -qaF "$path" "$prefix/games/$program" || fail "games/$program names $path"
+  done
+done
 echo "installed tree checks passed"
