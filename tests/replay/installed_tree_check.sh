@@ -19,8 +19,18 @@ for file in games/korvanda games/korvanda-replay share/games/korvanda/can.bgi sh
             share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
             share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/256x256/apps/$app_id.png \
             share/man/man6/korvanda.6.gz share/man/man6/korvanda-replay.6.gz \
-            share/doc/korvanda/copyright share/doc/korvanda/changelog.gz; do
+            share/doc/korvanda/copyright share/doc/korvanda/FONTS-LICENSE share/doc/korvanda/README.md.gz \
+            share/doc/korvanda/NEWS.gz; do
   [[ -f $prefix/$file ]] || fail "not installed: $file"
+done
+# The package's own changelog, unless debian/changelog is the package's.
+if [[ $(cmake -L -N "$build" | sed -n 's/^KORVANDA_PACKAGE_CHANGELOG:BOOL=//p') == OFF ]]; then
+  [[ ! -e $prefix/share/doc/korvanda/changelog.gz ]] || fail "changelog.gz installed, though turned off"
+else
+  [[ -f $prefix/share/doc/korvanda/changelog.gz ]] || fail "not installed: share/doc/korvanda/changelog.gz"
+fi
+for file in README.md NEWS; do
+  gzip -dc "$prefix/share/doc/korvanda/$file.gz" | cmp -s - "$here/../../$file" || fail "$file.gz is not $file"
 done
 [[ -x $prefix/games/korvanda-replay ]] || fail "games/korvanda-replay is not executable"
 
