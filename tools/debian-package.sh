@@ -11,11 +11,10 @@
 #
 # --install-deps first installs, as root, build-essential, what the checks
 # use (devscripts, lintian, autopkgtest) and the Build-Depends
-# (apt-get build-dep). The autopkgtest needs root. Exits non-zero on any
-# failure; the logs stay in OUT_DIR.
+# (tools/setup-debian.sh --debian). The autopkgtest needs root. Exits
+# non-zero on any failure; the logs stay in OUT_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 install_deps=0
 if [[ ${1:-} == --install-deps ]]; then install_deps=1; shift; fi
 out=$(mkdir -p "${1:-build-debian}" && cd "${1:-build-debian}" && pwd)
@@ -23,13 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 
-if ((install_deps)); then
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    build-essential devscripts lintian autopkgtest git </dev/null
-  "${sudo_cmd[@]}" apt-get build-dep -y -qq "$root/" </dev/null
-fi
+((install_deps)) && tools/setup-debian.sh --debian
 for tool in dpkg-buildpackage dpkg-parsechangelog lintian hardening-check autopkgtest git; do
   command -v "$tool" >/dev/null || fail "$tool is missing: tools/debian-package.sh --install-deps installs it"
 done
@@ -42,8 +35,10 @@ arch=$(dpkg --print-architecture)
 rm -rf "$out/first" "$out/second"
 mkdir -p "$out/first" "$out/second/elsewhere"
 orig=$out/first/korvanda_$upstream.orig.tar.gz
-# The upstream tarball as a release tag's would be: the tree at HEAD.
-git archive --format=tar --prefix="korvanda-$upstream/" HEAD | gzip -9 -n > "$orig"
+# The upstream tarball as uscan makes it from a release tag: the tree at HEAD
+# less debian/ (Files-Excluded in debian/copyright), which the source
+# package adds.
+git archive --format=tar --prefix="korvanda-$upstream/" HEAD -- . ':(exclude)debian' | gzip -9 -n > "$orig"
 cp "$orig" "$out/second/elsewhere/"
 
 # build DIR [ENV...]: unpacks the tarball in DIR and builds there.
@@ -84,7 +79,15 @@ echo "== hardening-check"
 tree=$out/first/tree
 rm -rf "$tree"
 dpkg-deb -x "$out/first/korvanda_${version}_$arch.deb" "$tree"
-hardening-check "$tree/usr/games/korvanda" "$tree/usr/games/korvanda-replay" || fail "hardening-check"
+# Every line must pass but one: control flow integrity needs the IBT and
+# SHSTK marks on every object linked, and Debian 12's C library start files
+# (Scrt1.o, crti.o, crtn.o) carry none, nor the endbr64 that IBT would need
+# there; so no program built the usual way on Debian 12 has them (apt and
+# ls have not either). The programs' own code is built with -fcf-protection
+# all the same.
+hardening-check "$tree/usr/games/korvanda" "$tree/usr/games/korvanda-replay" || true
+hardening-check --nocfprotection --quiet "$tree/usr/games/korvanda" "$tree/usr/games/korvanda-replay" ||
+  fail "hardening-check"
 
 echo "== the package's files"
 dpkg-deb -c "$out/first/korvanda_${version}_$arch.deb" | awk '{ print $1, $6 }'
