@@ -39,6 +39,7 @@ orig=$out/first/korvanda_$upstream.orig.tar.gz
 # less debian/ (Files-Excluded in debian/copyright), which the source
 # package adds.
 git archive --format=tar --prefix="korvanda-$upstream/" HEAD -- . ':(exclude)debian' | gzip -9 -n > "$orig"
+git archive --format=tar --prefix="korvanda-$upstream/" HEAD debian > "$out/first/debian.tar"
 cp "$orig" "$out/second/elsewhere/"
 
 # build DIR [ENV...]: unpacks the tarball in DIR and builds there.
@@ -46,6 +47,7 @@ build() {
   local dir=$1
   shift
   tar -xzf "$orig" -C "$dir"
+  tar -xf "$out/first/debian.tar" -C "$dir"
   echo "== dpkg-buildpackage -us -uc in $dir/korvanda-$upstream"
   (cd "$dir/korvanda-$upstream" && env "$@" dpkg-buildpackage -us -uc -j"${JOBS:-3}") \
     >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; fail "dpkg-buildpackage in $dir"; }
