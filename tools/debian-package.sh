@@ -35,11 +35,11 @@ arch=$(dpkg --print-architecture)
 rm -rf "$out/first" "$out/second"
 mkdir -p "$out/first" "$out/second/elsewhere"
 orig=$out/first/korvanda_$upstream.orig.tar.gz
-# The upstream tarball as uscan makes it from a release tag: the tree at HEAD
-# less debian/ (Files-Excluded in debian/copyright), which the source
-# package adds.
-git archive --format=tar --prefix="korvanda-$upstream/" HEAD -- . ':(exclude)debian' | gzip -9 -n > "$orig"
-git archive --format=tar --prefix="korvanda-$upstream/" HEAD debian > "$out/first/debian.tar"
+# The upstream tarball as a release tag's is: the tree at HEAD, less debian/
+# (export-ignore in .gitattributes); the packaging is added to it unpacked.
+git archive --format=tar --prefix="korvanda-$upstream/" HEAD | gzip -9 -n > "$orig"
+tar -tzf "$orig" "korvanda-$upstream/debian" >/dev/null 2>&1 && fail "the upstream tarball holds debian/"
+git archive --format=tar --prefix="korvanda-$upstream/debian/" HEAD:debian > "$out/first/debian.tar"
 cp "$orig" "$out/second/elsewhere/"
 
 # build DIR [ENV...]: unpacks the tarball in DIR and builds there.
