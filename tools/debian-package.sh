@@ -86,7 +86,9 @@ dpkg-deb -x "$out/first/korvanda_${version}_$arch.deb" "$tree"
 # (Scrt1.o, crti.o, crtn.o) carry none, nor the endbr64 that IBT would need
 # there; so no program built the usual way on Debian 12 has them (apt and
 # ls have not either). The programs' own code is built with -fcf-protection
-# all the same.
+# all the same. Stack clash protection shows "unknown", which passes: gcc 12's
+# page probe loop (sub $0x1000,%rsp; orq $0,(%rsp); cmp %r11,%rsp; jne) is
+# there, in an order the tool's patterns do not look for.
 hardening-check "$tree/usr/games/korvanda" "$tree/usr/games/korvanda-replay" || true
 hardening-check --nocfprotection --quiet "$tree/usr/games/korvanda" "$tree/usr/games/korvanda-replay" ||
   fail "hardening-check"
