@@ -84,8 +84,18 @@ TEST(FrenchEdition, TheLanguageOptionOverridesAndIsCheckedWhole) {
         {{"korvanda", "--language=FR"}, CommandLineRequest::UsageError, kNone},
         {{"korvanda", "--language"}, CommandLineRequest::UsageError, kNone},
         {{"korvanda", "--language", "fr"}, CommandLineRequest::UsageError, kNone},
-        {{"korvanda", "--help", "--language=fr"}, CommandLineRequest::UsageError, kNone},
+        {{"korvanda", "--help", "--language=fr"}, CommandLineRequest::ShowHelp, Language::French},
         {{"korvanda", "--language=fr", "--language=en"}, CommandLineRequest::UsageError, kNone},
+        {{"korvanda", "--language=fr", "--language=fr"}, CommandLineRequest::UsageError, kNone},
+        {{"korvanda", "--help", "--version"}, CommandLineRequest::UsageError, kNone},
+        {{"korvanda", "--version", "--version"}, CommandLineRequest::UsageError, kNone},
+        // Other arguments are ignored, wherever they stand, and so is all after "--".
+        {{"korvanda", "map.txt", "--language=fr"}, CommandLineRequest::RunQuiz, Language::French},
+        {{"korvanda", "--bogus", "-h", "--HELP", "--help=yes", ""}, CommandLineRequest::RunQuiz, kNone},
+        {{"korvanda", "--version", "extra"}, CommandLineRequest::ShowVersion, kNone},
+        {{"korvanda", "--", "--help", "--language=de"}, CommandLineRequest::RunQuiz, kNone},
+        {{"korvanda", "--language=en", "--", "--language=fr"}, CommandLineRequest::RunQuiz, Language::English},
+        {{"korvanda", "%U", "--language=de"}, CommandLineRequest::UsageError, kNone},
     };
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());

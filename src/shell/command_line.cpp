@@ -35,20 +35,25 @@ constexpr std::string_view kHelp =
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine line{CommandLineRequest::RunQuiz, {}, std::nullopt};
-    int next = 1;
-    // The language comes first, once; it goes with any request.
-    if (next < argc && isLanguageArgument(argv[next])) {
-        line.language = languageOption(argv[next]);
-        if (!line.language) return {CommandLineRequest::UsageError, argv[next], std::nullopt};
-        ++next;
+    bool answered = false;  // --help or --version seen
+    for (int next = 1; next < argc; ++next) {
+        const std::string_view argument = argv[next];
+        // What follows "--" is no option: a launcher's file name, say.
+        if (argument == "--") break;
+        if (isLanguageArgument(argument)) {
+            // Once, with a value the program knows.
+            const std::optional<Language> language = languageOption(argument);
+            if (!language || line.language) return {CommandLineRequest::UsageError, argument, std::nullopt};
+            line.language = language;
+        } else if (argument == "--help" || argument == "--version") {
+            // One answer at a time: "--help --version" asks for two.
+            if (answered) return {CommandLineRequest::UsageError, argument, std::nullopt};
+            answered = true;
+            line.request = argument == "--help" ? CommandLineRequest::ShowHelp : CommandLineRequest::ShowVersion;
+        }
+        // Anything else is ignored: a launcher that passes an argument
+        // (a file, a URL, an option of its own) still gets the quiz.
     }
-    if (next >= argc) return line;
-    const std::string_view option = argv[next];
-    if (option == "--help") line.request = CommandLineRequest::ShowHelp;
-    else if (option == "--version") line.request = CommandLineRequest::ShowVersion;
-    else return {CommandLineRequest::UsageError, option, std::nullopt};
-    // One option at a time: "--help --version" asks for two answers.
-    if (next + 1 < argc) return {CommandLineRequest::UsageError, argv[next + 1], std::nullopt};
     return line;
 }
 
@@ -56,4 +61,6 @@ std::string_view helpText() { return kHelp; }
 
 std::string_view usageLine() { return kUsage; }
 
-std::string versionLine() { return std::string("korvanda ") + KORVANDA_VERSION + "\n"; }
+std::string_view programVersion() { return KORVANDA_VERSION; }
+
+std::string versionLine() { return "korvanda " + std::string(programVersion()) + "\n"; }

@@ -1,7 +1,8 @@
 // The desktop program's command line. With no arguments it runs the quiz,
 // as it always has; --language=fr or --language=en chooses the edition over
-// the locale; --help and --version answer without opening a window;
-// anything else is a usage error.
+// the locale; --help and --version answer without opening a window. Any
+// other argument is ignored, as it always was, so a launcher that passes
+// one still gets the quiz; only a known option misused is a usage error.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr int kUsageErrorStatus = 2;
 
 struct CommandLine {
     CommandLineRequest request;
-    std::string_view notUnderstood;  // the first argument not understood, for a usage error
+    std::string_view notUnderstood;  // the misused option, for a usage error
     std::optional<Language> language;  // the edition asked for; none: follow the locale
 };
 
@@ -29,3 +30,5 @@ std::string_view helpText();
 std::string_view usageLine();
 // "korvanda VERSION", the project's version.
 std::string versionLine();
+// The project's version alone, "1.0.0": the replay tool answers with it too.
+std::string_view programVersion();

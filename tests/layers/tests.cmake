@@ -11,7 +11,8 @@ function(korvanda_layer_probe name library header)
   # One build at a time in the build tree.
   set_tests_properties(layer_${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "${pattern}.*(No such file|not found)"
-    RESOURCE_LOCK korvanda_build_tree)
+    RESOURCE_LOCK korvanda_build_tree
+    LABELS headless)
 endfunction()
 
 korvanda_layer_probe(platform_sees_no_state korvanda_platform state/quiz_state.h)
@@ -25,3 +26,4 @@ korvanda_layer_probe(shell_sees_no_window korvanda_shell platform/backends/sdl_b
 # The same order at the level of the folders, for every file in src/.
 add_test(NAME layer_folders_include_downwards
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_CURRENT_LIST_DIR}/folder_includes.cmake)
+set_tests_properties(layer_folders_include_downwards PROPERTIES LABELS headless)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The windowed program's command line: --help and --version answer on
-# standard output without a window; anything else is a usage error on
-# standard error; no options still opens (here: fails to open) the display.
+# standard output without a window; a known option misused is a usage error
+# on standard error; any other argument is ignored, and no options still
+# opens (here: fails to open) the display.
 # usage: command_line_check.sh KORVANDA VERSION
 set -u
 korvanda=$(realpath "$1")
@@ -36,14 +37,26 @@ run --version
 [[ $out == "korvanda $version" ]] || fail "--version printed '$out', expected 'korvanda $version'"
 [[ -z $err ]] || fail "--version wrote to standard error: $err"
 
-# Each of these is refused, whole: nothing on standard output, the usage on
-# standard error, status 2.
-for args in "--bogus" "-h" "--HELP" "--help=yes" "help" "''" "--help --version" "--version extra" "-- --help"; do
+# A known option misused is refused, whole: nothing on standard output,
+# the usage on standard error, status 2.
+for args in "--language=de" "--language" "--help --version" "--language=fr --language=en"; do
   eval "run $args"
   [[ $status -eq 2 ]] || fail "[$args]: status $status, expected 2"
   [[ -z $out ]] || fail "[$args] wrote to standard output: $out"
   [[ $(tail -n1 "$work/err") == "$usage" ]] || fail "[$args] wrote to standard error: $err"
 done
+
+# Any other argument is ignored, as a launcher may pass one: the quiz as
+# ever, which with no display is the display error; after "--" even an
+# option is only an argument. Known options beside them still answer.
+for args in "--bogus" "-h" "--HELP" "--help=yes" "help" "''" "-- --help" "%U /tmp/a.txt" "--language=fr extra"; do
+  eval "run $args"
+  [[ $status -eq 255 ]] || fail "[$args] with no display: status $status, expected 255 (the quiz)"
+  printf "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n" | cmp -s - "$work/out" ||
+    fail "[$args] with no display printed: $(od -c "$work/out" | head -5)"
+done
+run --version extra
+[[ $status -eq 0 && $out == "korvanda $version" ]] || fail "[--version extra]: status $status, printed '$out'"
 
 # No options: the quiz as ever, which with no display is the display error.
 run

@@ -16,7 +16,7 @@ endif()
 if(TARGET korvanda)
   add_test(NAME korvanda_command_line
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_check.sh $<TARGET_FILE:korvanda> ${PROJECT_VERSION})
-  set_tests_properties(korvanda_command_line PROPERTIES TIMEOUT 120)
+  set_tests_properties(korvanda_command_line PROPERTIES TIMEOUT 120 LABELS headless)
   add_test(NAME korvanda_window_class
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_class_check.sh $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data
             ${PROJECT_SOURCE_DIR}/packaging/${KORVANDA_APP_ID}.desktop)

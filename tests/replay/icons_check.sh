@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The committed icons, the browser edition's and the desktop's, are what
 # web/make-icons.py draws from today's map: a changed map or a changed tool
-# without the icons drawn again fails here.
+# without the icons drawn again fails here; so does a window icon table
+# (src/platform/backends/window_icon.h) not written again from them.
 # usage: icons_check.sh SOURCE_DIR REPLAY APP_ID
 set -u
 source_dir=$1
@@ -18,4 +19,7 @@ diff -r "$work/web" "$source_dir/web/icons" >/dev/null ||
   fail "web/icons differ from what web/make-icons.py draws: $(diff -rq "$work/web" "$source_dir/web/icons")"
 diff -r "$work/hicolor" "$source_dir/packaging/icons/hicolor" >/dev/null ||
   fail "packaging/icons/hicolor differs from what web/make-icons.py draws: $(diff -rq "$work/hicolor" "$source_dir/packaging/icons/hicolor")"
-echo "icons are the map's, as drawn today"
+# The window's icon table is the packaged 64x64 icon.
+/usr/bin/python3 "$source_dir/tools/window-icon/make_window_icon.py" --check --root "$source_dir" ||
+  fail "the window's icon table is not the packaged icon"
+echo "icons are the map's, as drawn today, and the window's is the packaged one"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # korvanda-replay from the command line: frames, frame list, exit statuses.
-# usage: replay_cli_check.sh REPLAY DATA_DIR
+# usage: replay_cli_check.sh REPLAY DATA_DIR VERSION
 set -u
-replay=$1
+replay=$(realpath "$1")
 data=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -60,6 +61,27 @@ run 'x1q' --heap-limit 1000
 [[ $status -eq 12 ]] || fail "--heap-limit gave $status, expected 12"
 printf 'DaviREV> Out of heap space.\nDaviREV> Press any key to abort' | cmp -s - "$work/out" ||
   fail "--heap-limit printed: $(od -c "$work/out")"
+
+# --help and --version answer on standard output, wherever they stand and
+# with no key file; a usage error goes to standard error alone.
+usage='usage: korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics] [--heap-limit BYTES] KEYFILE'
+for args in "--help" "--seed 3 --help" "--language=fr --help keys"; do
+  eval "\"\$replay\" $args" >"$work/out" 2>"$work/err"
+  status=$?
+  [[ $status -eq 0 ]] || fail "[$args]: status $status, expected 0"
+  [[ $(head -n1 "$work/out") == "$usage" ]] || fail "[$args] printed: $(head -n3 "$work/out")"
+  grep -q -- '--only-frames N,N' "$work/out" && grep -q 'korvanda-replay(6)' "$work/out" ||
+    fail "[$args]: the help names neither --only-frames nor the manual page"
+  [[ ! -s $work/err ]] || fail "[$args] wrote to standard error: $(cat "$work/err")"
+done
+"$replay" --version >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 0 && $(cat "$work/out") == "korvanda-replay $version" && ! -s $work/err ]] ||
+  fail "--version: status $status, printed '$(cat "$work/out")' '$(cat "$work/err")'"
+"$replay" >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 2 && ! -s $work/out && $(cat "$work/err") == "$usage" ]] ||
+  fail "no key file: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")'"
 
 run 'x' --seed
 [[ $status -eq 2 ]] || fail "a missing --seed value gave $status, expected the usage error 2"

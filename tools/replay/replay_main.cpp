@@ -1,6 +1,7 @@
 // korvanda-replay: runs the program headless from a key script.
 //   korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics]
 //                   [--heap-limit BYTES] KEYFILE
+//   korvanda-replay --help | --version
 // Without --language the edition follows the locale, as the window does.
 #include <cerrno>
 #include <cstdio>
@@ -15,14 +16,35 @@
 #include "common/indexed_png.h"
 #include "platform/system/process.h"
 #include "replay/replay.h"
+#include "shell/command_line.h"
 #include "shell/language_choice.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] "
+    "[--no-graphics] [--heap-limit BYTES] KEYFILE\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Runs the korvanda quiz headless from a key script, in the current directory.\n"
+    "KEYFILE is UTF-8 text: each character is one key press, a newline is Enter;\n"
+    "<esc>, <bs>, <enter>, <f1>...<f12>, <up>... name keys and <lt> is a literal <.\n"
+    "\n"
+    "  --language=fr, --language=en  the edition; without it, the locale's\n"
+    "  --seed N                      fix the start time, and so the quiz's picks\n"
+    "  --frames DIR                  write a PNG each time the program waits\n"
+    "                                (DIR/0001.png, ..., DIR/final.png, DIR/frames.txt)\n"
+    "  --only-frames N,N...          with --frames, write only those frames\n"
+    "  --no-graphics                 make the display fail to open\n"
+    "  --heap-limit BYTES            cap the memory for map picture buffers\n"
+    "  --help                        print this help and exit\n"
+    "  --version                     print the version and exit\n"
+    "\n"
+    "See korvanda-replay(6).\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] "
-                 "[--no-graphics] [--heap-limit BYTES] KEYFILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -66,7 +88,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long long value = 0;
-        if (isLanguageArgument(arg)) {
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("korvanda-replay %.*s\n", static_cast<int>(programVersion().size()), programVersion().data());
+            return 0;
+        } else if (isLanguageArgument(arg)) {
             const std::optional<Language> language = languageOption(arg);
             if (!language) return usage();
             options.language = *language;

@@ -22,6 +22,7 @@
 
 #include "platform/backends/sdl_keys.h"
 #include "platform/backends/terminal_keys.h"
+#include "platform/backends/window_icon.h"
 #include "platform/backends/x11_window_loss.h"
 #include "platform/present/frame_conversion.h"
 #include "platform/present/full_screen.h"
@@ -43,6 +44,19 @@ struct TextureDeleter {
 using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, TextureDeleter>;
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
+};
+using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The package's own icon (window_icon.h), for the window list and the
+// window switcher; SDL copies the pixels, and reads them only.
+void setWindowIcon(SDL_Window* window) {
+    const SurfaceHandle icon(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(kWindowIconPixels.data()), kWindowIconSize, kWindowIconSize, 32,
+        kWindowIconSize * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888));
+    if (icon) SDL_SetWindowIcon(window, icon.get());
+}
 
 // SDL's video subsystem, held for as long as the screen is open.
 class VideoSubsystem {
@@ -192,6 +206,7 @@ public:
             // plain string as it always was, whatever the typing locale.
             SDL_SetWindowTitle(window_.get(), "KORVANDA");
             SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight);
+            setWindowIcon(window_.get());
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
         }
         if (renderer_) {

@@ -55,7 +55,9 @@ int onXError(Display* display, XErrorEvent* error) {
 // that holds it: the process ends here, without its exit handlers.
 int onXConnectionLost(Display*) {
     constexpr char message[] = "the display was lost\n";
-    static_cast<void>(::write(STDERR_FILENO, message, sizeof message - 1));
+    // A message that cannot be written changes nothing: the process ends.
+    const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    static_cast<void>(written);
     ::_exit(kDisplayLostStatus);
 }
 

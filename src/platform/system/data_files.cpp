@@ -8,9 +8,6 @@
 #include <cerrno>
 #include <system_error>
 
-#ifndef KORVANDA_INSTALL_DATA_DIR
-#define KORVANDA_INSTALL_DATA_DIR ""
-#endif
 #ifndef KORVANDA_DATA_FROM_PROGRAMS
 #define KORVANDA_DATA_FROM_PROGRAMS ""
 #endif
@@ -30,11 +27,11 @@ std::string findDataFile(std::string_view name) {
     std::vector<std::filesystem::path> places;
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    // The data installed with this very program comes first: a package is
-    // built for one prefix and may be installed under another.
+    // The data installed with this very program, found from the program's
+    // own place: no prefix is built in, so a package built for one prefix
+    // finds its data under any other, and the binary names no build path.
     if (!error && std::string_view(KORVANDA_DATA_FROM_PROGRAMS) != "")
         places.push_back(exe.parent_path() / KORVANDA_DATA_FROM_PROGRAMS);
-    places.emplace_back(KORVANDA_INSTALL_DATA_DIR);
     if (!error) {
         places.push_back(exe.parent_path() / "data");         // build tree
         places.push_back(exe.parent_path() / ".." / "data");  // build tree, tools/
