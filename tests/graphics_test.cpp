@@ -274,6 +274,20 @@ TEST_F(Graphics, ClearViewportKeepsFillSettings) {
     EXPECT_EQ(getpixel(0, 0), 6);
 }
 
+// Each palette entry's colour, opaque: the screen's sixteen colours in
+// order, and the same colours the other way round when the palette is.
+TEST(EgaColours, LookupGivesEachEntryItsColourOpaque) {
+    constexpr std::array<std::uint32_t, kPaletteSize> standard = {
+        0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+        0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+    const ArgbLookup shown = argbLookupOf(kDefaultPalette);
+    EXPECT_TRUE(std::equal(standard.begin(), standard.end(), shown.begin()));
+    Palette reversed = kDefaultPalette;
+    std::reverse(reversed.begin(), reversed.end());
+    const ArgbLookup back = argbLookupOf(reversed);
+    EXPECT_TRUE(std::equal(standard.rbegin(), standard.rend(), back.begin()));
+}
+
 TEST(EgaColours, StandardChannelLevels) {
     EXPECT_EQ(egaColourToRgb(0), 0x000000u);
     EXPECT_EQ(egaColourToRgb(1), 0x0000AAu);
@@ -283,6 +297,8 @@ TEST(EgaColours, StandardChannelLevels) {
     EXPECT_EQ(egaColourToRgb(59), 0x55FFFFu);
     EXPECT_EQ(egaColourToRgb(62), 0xFFFF55u);
     EXPECT_EQ(egaColourToRgb(63), 0xFFFFFFu);
+    EXPECT_EQ(egaColourToRgb(38), 0xFFAA00u);  // bright red, green: no entry of the default palette
+    EXPECT_EQ(egaColourToRgb(25), 0x0055FFu);  // low green, blue at both levels
 }
 
 namespace {
@@ -368,7 +384,6 @@ TEST_P(ConversionInEachEngine, EveryPixelIsItsPaletteColour) {
     Palette palette{};
     for (int i = 0; i < kPaletteSize; ++i) palette[i] = static_cast<std::uint8_t>((i * 37 + 5) % 64);
     const ArgbLookup lookup = argbLookupOf(palette);
-    for (int i = 0; i < kPaletteSize; ++i) EXPECT_EQ(lookup[i], 0xFF000000u | egaColourToRgb(palette[i]));
     std::vector<std::uint8_t> indices(1000);
     std::uint32_t random = 99;
     for (auto& index : indices) index = static_cast<std::uint8_t>((random = random * 1103515245u + 12345u) >> 16);
