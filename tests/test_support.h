@@ -1,4 +1,5 @@
-// Shared fixtures: a headless graphics screen, key scripts, and pixel helpers.
+// Shared fixtures: a headless graphics screen, key scripts, replays, and
+// pixel helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/graphics/graphics_access.h"
 #include "platform/input/keyboard.h"
 #include "platform/system/process.h"
+#include "replay/replay.h"
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
@@ -66,3 +69,19 @@ protected:
 
     HeadlessBackend* backend_ = nullptr;  // owned by the platform
 };
+
+// A replay of the program on a key script, its standard output captured.
+struct ReplayRun {
+    ReplayResult result;
+    std::string out;  // what the program printed
+};
+
+// Runs `keys` (a key script) with every frame kept; the seed is the
+// calendar time the program starts at.
+ReplayRun replay(std::string_view keys, ReplayOptions options = {});
+ReplayRun replay(std::string_view keys, std::int64_t seed);
+// Runs `keys` as given, frames only to `sink`, output dropped.
+ReplayResult quietReplay(const std::vector<KeyPress>& keys, std::int64_t seed, const ReplayFrameSink& sink = {});
+
+// Counts pixels of `colour` in the inclusive rectangle of a frame.
+int countIn(const Framebuffer& pixels, int colour, int left, int top, int right, int bottom);
