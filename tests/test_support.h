@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/present/display_backend.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_access.h"
+#include "platform/graphics/pixel_engines.h"
 #include "platform/input/keyboard.h"
 #include "platform/system/process.h"
 #include "replay/replay.h"
@@ -37,6 +39,12 @@ inline std::vector<std::uint8_t> committedFontBytes() {
 inline std::vector<std::uint8_t> asciiOnlyFontBytes() {
     return readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "tests" / "fuzz" / "corpus" /
                          "stroked_font_fuzz" / "ascii_only.chr");
+}
+
+// An engine by its name in the tests' names and messages.
+inline void PrintTo(PixelEngine engine, std::ostream* out) { *out << pixelEngineName(engine); }
+inline std::string engineName(const ::testing::TestParamInfo<PixelEngine>& info) {
+    return std::string(pixelEngineName(info.param));
 }
 
 // Opens a headless screen for the test, with an optional key script, and
