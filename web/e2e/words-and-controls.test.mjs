@@ -105,6 +105,24 @@ test('the field shows the line the program holds: Backspace, 79 characters at mo
   });
 });
 
+// Keys sent to the page itself, the field not focused, make the line there:
+// it stops at the program's 79 characters as the typed field does.
+test('keys typed with the field not focused stop at 79 characters, as the program\'s line does', async () => {
+  const device = await launchBrowser({ viewport: { width: 1366, height: 768 } });
+  try {
+    const { page } = await openPage(device.context, `${server.url}?seed=4242`);
+    const field = page.locator('#answer');
+    await expectDesktopFrame(page, ['x', '2'], ['x', '2'], { seed: 4242 });
+    await field.evaluate((element) => element.blur());
+    const line = typed('x'.repeat(85));
+    await expectDesktopFrame(page, ['x', '2', ...line], line, { seed: 4242 });
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'answer', 'the field is not focused');
+    assert.equal(await field.inputValue(), 'x'.repeat(79));
+  } finally {
+    await device.close();
+  }
+});
+
 // The contrast ratio of two CSS colours (rgb()/rgba() as computed).
 function contrast(a, b) {
   const lum = (css) => {
