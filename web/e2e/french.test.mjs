@@ -56,6 +56,12 @@ test('the page\'s English is index.html\'s own word for word; the French is all 
       assert.doesNotMatch(text, /\b(the|quiz|file|press|loading|network)\b/i, `${key}: no English: ${text}`);
     }
   }
+  // Each one said in French, none left as the English but the quiz's name.
+  const english = new Map(flat(TEXTS.en));
+  for (const [key, entry] of french) {
+    if (key === 'title') continue;
+    assert.notDeepEqual(samples(entry), samples(english.get(key)), `${key}: left as the English`);
+  }
   for (const key of ['escapeName', 'backspaceName', 'enterName', 'answerLabel', 'thanks']) {
     assert.notEqual(TEXTS.fr[key], TEXTS.en[key], key);
   }
