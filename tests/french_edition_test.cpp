@@ -247,13 +247,9 @@ std::size_t charactersIn(std::string_view utf8) {
 // `menuKey` at the menu.
 ReplayFrame frameAfterLine(Language language, char menuKey, std::string_view typed, std::int64_t seed = 1) {
     ReplayOptions options;
-    options.keepFrames = true;
     options.seed = seed;
     options.language = language;
-    testing::internal::CaptureStdout();
-    const ReplayResult result =
-        runReplay(parseKeyScript(std::string("x") + menuKey + std::string(typed) + "\n"), options);
-    testing::internal::GetCapturedStdout();
+    const ReplayResult result = replay(std::string("x") + menuKey + std::string(typed) + "\n", options).result;
     // Title, menu, then one wait before each key of the line and its Enter.
     const std::size_t after = 2 + charactersIn(typed) + 1;
     if (result.frames.size() <= after) return ReplayFrame{FrameKind::Final, 0, 0, {}, {}, {}};
@@ -353,12 +349,9 @@ TEST(FrenchEdition, NameModeDescribesTheWaterwayInTheEditionsLanguage) {
     const int asked = *waterwayIndexOf("lake of the woods");
     for (const Language language : {Language::French, Language::English}) {
         ReplayOptions options;
-        options.keepFrames = true;
         options.seed = seedPicking(asked);
         options.language = language;
-        testing::internal::CaptureStdout();
-        const ReplayResult result = runReplay(parseKeyScript("x2l"), options);
-        testing::internal::GetCapturedStdout();
+        const ReplayResult result = replay("x2l", options).result;
         ASSERT_GE(result.frames.size(), 4u);
         const auto& descriptions = language == Language::French ? frenchWaterwayDescriptions : waterwayDescriptions;
         EXPECT_EQ(result.frames[3].description, descriptions[static_cast<std::size_t>(asked)]);

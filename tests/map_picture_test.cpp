@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "map/map_picture.h"
+#include "mapbuilder/map_encoder.h"
 #include "platform/graphics/graphics_access.h"
 #include "platform/graphics/picture_buffers.h"
 #include "platform/graphics/stored_image.h"
@@ -490,4 +491,72 @@ TEST_F(MapPicture, HeaderRoundTrip) {
     EXPECT_EQ(back.right, 640);
     EXPECT_EQ(back.bottom, 364);
     EXPECT_EQ(back.dataOffset, 0x01020304);
+}
+
+// The map builder's encoder: a picture drawn on the screen, encoded and read
+// back by the program's loader, comes back exactly where it was, cut to the
+// width the format gives a block or a strip, the last strip black below the
+// picture's bottom row, and with its palette.
+TEST_F(MapPicture, BuildersEncoderWritesWhatTheLoaderDrawsBack) {
+    struct Case {
+        int right, bottom;
+    };
+    // One block (bottom 280 at most), then strips: the smallest tall
+    // picture, a narrow one, the map's own size, the whole screen's height.
+    const Case cases[] = {{30, 100}, {639, 200}, {99, 280}, {16, 281}, {40, 299}, {640, 364}, {639, 479}};
+    // Neighbouring rows and columns all differ, so a strip or a block put
+    // one row or one column off shows.
+    auto picture = [](int x, int y) {
+        const int c = static_cast<int>((static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u) >> 7) % 15;
+        return c >= kBackground ? c + 1 : c;
+    };
+    palettetype palette;
+    palette.size = 16;
+    for (int i = 0; i < 16; ++i) palette.colors[i] = static_cast<std::int8_t>((i * 11 + 3) % 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("right " + std::to_string(c.right) + " bottom " + std::to_string(c.bottom));
+        reopenScreen();
+        for (int y = 0; y <= c.bottom; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) putpixel(x, y, picture(x, y));
+        const Framebuffer drawn = screenPixels();
+        const Bytes file = map_encoder::encodeMapPictureFile(drawn, palette, c.right, c.bottom);
+        ASSERT_FALSE(file.empty());
+        const bool strips = c.bottom > kSingleBlockMaxBottom;
+        const int width = strips ? c.right : c.right + 1;
+        const int step = (c.bottom + 1) / 5;
+        const unsigned block = strips ? imagesize(0, 0, width - 1, step) : imagesize(0, 0, width - 1, c.bottom);
+        EXPECT_EQ(file.size(), kMapPictureHeaderSize + (strips ? 5 : 1) * block);
+
+        reopenScreen();
+        writeMapFile(file);
+        const Outcome outcome = runLoader();
+        EXPECT_FALSE(outcome.status) << outcome.output;
+        const int lastRow = strips ? 4 * step + 3 + step : c.bottom;
+        EXPECT_TRUE(screenIs([&](int x, int y) {
+            if (x >= width || y > lastRow) return kBackground;
+            return y <= c.bottom ? picture(x, y) : 0;
+        }));
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(currentPalette()[i], static_cast<std::uint8_t>(palette.colors[i])) << i;
+    }
+    // Edges the format cannot hold give no file.
+    const Framebuffer screen{};
+    EXPECT_TRUE(map_encoder::encodeMapPictureFile(screen, palette, 640, 200).empty());  // a block 641 wide
+    EXPECT_TRUE(map_encoder::encodeMapPictureFile(screen, palette, 639, 280).empty());  // a block past 64 KB
+    EXPECT_TRUE(map_encoder::encodeMapPictureFile(screen, palette, 0, 300).empty());    // strips of no width
+    EXPECT_TRUE(map_encoder::encodeMapPictureFile(screen, palette, 10, 480).empty());   // below the screen
+}
+
+// The committed map, drawn by the loader and encoded again with its own
+// palette, is the same file byte for byte: the builder writes what the
+// program reads.
+TEST_F(MapPicture, BuildersEncoderRewritesTheCommittedMapByteForByte) {
+    const Bytes committed = readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "data" / "can.bgi");
+    ASSERT_GE(committed.size(), kMapPictureHeaderSize);
+    const MapPictureHeader header =
+        parseMapPictureHeader(std::span<const std::uint8_t, kMapPictureHeaderSize>(committed.data(), kMapPictureHeaderSize));
+    reopenScreen();
+    writeMapFile(committed);
+    const Outcome outcome = runLoader();
+    ASSERT_FALSE(outcome.status) << outcome.output;
+    EXPECT_EQ(map_encoder::encodeMapPictureFile(screenPixels(), header.palette, header.right, header.bottom), committed);
 }

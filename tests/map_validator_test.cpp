@@ -177,9 +177,37 @@ TEST_F(MapValidator, EntriesSharingAClosingSegmentNeverReachEachOther) {
 
 TEST_F(MapValidator, ArcticOceansTwoSeedsLieInOneRegion) {
     const int arctic = indexOf("arctic ocean");
+    const WaterwayShape& shape = waterwayShapes[static_cast<std::size_t>(arctic)];
+    ASSERT_TRUE(shape.fillSeed && shape.restoreFillSeed);
     drawWaterway(arctic, DrawPass::Highlight);
-    EXPECT_EQ(getpixel(120, 60), 14);
-    EXPECT_EQ(getpixel(120, 70), 14);
+    EXPECT_EQ(getpixel(shape.fillSeed->x, shape.fillSeed->y), 14);
+    EXPECT_EQ(getpixel(shape.restoreFillSeed->x, shape.restoreFillSeed->y), 14);
+}
+
+// The saskatchewan river is both its branches: its highlight lights every
+// pixel that the north and the south saskatchewan's highlights light, and
+// the stretch below the fork that neither has.
+TEST_F(MapValidator, SaskatchewanRiverLightsBothBranchesAndTheMainStem) {
+    auto lit = [](std::string_view name) {
+        clearviewport();
+        drawMapPicture();
+        drawWaterway(indexOf(name), DrawPass::Highlight);
+        std::set<int> yellow;
+        const Framebuffer& shown = screenPixels();
+        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+            if (shown[static_cast<std::size_t>(i)] == 14) yellow.insert(i);
+        return yellow;
+    };
+    const std::set<int> main = lit("saskatchewan river");
+    const std::set<int> north = lit("north saskatchewan river");
+    const std::set<int> south = lit("south saskatchewan river");
+    ASSERT_GT(north.size(), 20u);
+    ASSERT_GT(south.size(), 20u);
+    EXPECT_TRUE(std::includes(main.begin(), main.end(), north.begin(), north.end()));
+    EXPECT_TRUE(std::includes(main.begin(), main.end(), south.begin(), south.end()));
+    std::set<int> branches = north;
+    branches.insert(south.begin(), south.end());
+    EXPECT_GT(main.size(), branches.size() + 10);
 }
 
 TEST_F(MapValidator, SaguenayRiverIsDrawnOnThePicture) {

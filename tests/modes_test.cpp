@@ -16,32 +16,11 @@
 #include "platform/system/random.h"
 #include "replay/replay.h"
 #include "state/quiz_state.h"
+#include "test_support.h"
 
 namespace {
 
 constexpr int kLakeErieX = 474, kLakeErieY = 350;
-
-struct ModeRun {
-    ReplayResult result;
-    std::string out;
-};
-
-ModeRun replay(std::string_view keys, std::int64_t seed = 1) {
-    ReplayOptions options;
-    options.keepFrames = true;
-    options.seed = seed;
-    testing::internal::CaptureStdout();
-    ModeRun run{runReplay(parseKeyScript(keys), options), {}};
-    run.out = testing::internal::GetCapturedStdout();
-    return run;
-}
-
-int countIn(const Framebuffer& pixels, int colour, int left, int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) count += pixels[y * kScreenWidth + x] == colour;
-    return count;
-}
 
 int pixel(const Framebuffer& pixels, int x, int y) { return pixels[y * kScreenWidth + x]; }
 
@@ -86,7 +65,7 @@ protected:
 
 TEST_F(Modes, FindModeShowsTheNameHighlightsAndRestores) {
     // title key, menu 1, the name, then the prompt's key: waits at the next turn.
-    const ModeRun run = replay("x1lake erie\nq");
+    const ReplayRun run = replay("x1lake erie\nq", 1);
     const auto keyFrames = framesOf(run.result, FrameKind::Key);
     ASSERT_GE(keyFrames.size(), 14u);
     const Framebuffer& firstTurn = keyFrames[2]->pixels;  // waiting for the first character
@@ -110,7 +89,7 @@ TEST_F(Modes, FindModeShowsTheNameHighlightsAndRestores) {
 
 TEST_F(Modes, FindModeNotFoundMessageForOneSecond) {
     for (const std::string_view line : {"Lake erie", "lake erie ", "lake eriex", "", "END", "end ", "lists"}) {
-        const ModeRun run = replay("x1" + std::string(line) + "\n");
+        const ReplayRun run = replay("x1" + std::string(line) + "\n", 1);
         const auto pauses = framesOf(run.result, FrameKind::Pause);
         ASSERT_EQ(pauses.size(), 1u) << "[" << line << "]";
         EXPECT_EQ(pauses[0]->pauseMs, 1000u);
@@ -128,7 +107,7 @@ TEST_F(Modes, FindModeNotFoundMessageForOneSecond) {
 TEST_F(Modes, EveryNameIsFound) {
     std::string keys = "x1";
     for (const auto name : waterwayNames) keys += std::string(name) + "\nq";
-    const ModeRun run = replay(keys);
+    const ReplayRun run = replay(keys, 1);
     EXPECT_TRUE(framesOf(run.result, FrameKind::Pause).empty());
     EXPECT_EQ(quizState().currentWaterway, kWaterwayCount - 1);
 }
@@ -137,8 +116,8 @@ TEST_F(Modes, EveryNameIsFound) {
 // under the catalogue's name: the very screen its own name gives.
 TEST_F(Modes, FindModeTakesThePrintedSpellings) {
     for (const auto& s : kPrintedSpellings) {
-        const ModeRun typed = replay("x1" + std::string(s.typed) + "\nq");
-        const ModeRun named = replay("x1" + std::string(s.entry) + "\nq");
+        const ReplayRun typed = replay("x1" + std::string(s.typed) + "\nq", 1);
+        const ReplayRun named = replay("x1" + std::string(s.entry) + "\nq", 1);
         EXPECT_TRUE(framesOf(typed.result, FrameKind::Pause).empty()) << s.typed;  // no "MIS-SPELL" pause
         EXPECT_EQ(quizState().currentWaterway, waterwayIndexOf(s.entry).value());
         const auto a = framesOf(typed.result, FrameKind::Key), b = framesOf(named.result, FrameKind::Key);
@@ -152,11 +131,11 @@ TEST_F(Modes, FindModeTakesThePrintedSpellings) {
 
 TEST_F(Modes, EndLeavesAtOnceAndListComesBackFresh) {
     for (const char mode : {'1', '2'}) {
-        const ModeRun toMenu = replay(std::string("x") + mode + "end\n");
+        const ReplayRun toMenu = replay(std::string("x") + mode + "end\n", 1);
         EXPECT_TRUE(framesOf(toMenu.result, FrameKind::Pause).empty());
         EXPECT_TRUE(isMenu(toMenu.result.frames.back().pixels)) << mode;
 
-        const ModeRun viaList = replay(std::string("x") + mode + "list\n<esc>");
+        const ReplayRun viaList = replay(std::string("x") + mode + "list\n<esc>", 1);
         const auto keyFrames = framesOf(viaList.result, FrameKind::Key);
         const Framebuffer& list = keyFrames[keyFrames.size() - 2]->pixels;
         EXPECT_GT(countIn(list, 15, 70, 0, 330, 439), 1000);   // left column
@@ -172,7 +151,7 @@ TEST_F(Modes, EndLeavesAtOnceAndListComesBackFresh) {
 
 TEST_F(Modes, NameModeRightAnswer) {
     const int asked = 19;  // lake erie
-    const ModeRun run = replay("x2lake erie\n", seedPicking(asked));
+    const ReplayRun run = replay("x2lake erie\n", seedPicking(asked));
     const auto pauses = framesOf(run.result, FrameKind::Pause);
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0]->pauseMs, 2000u);
@@ -186,7 +165,7 @@ TEST_F(Modes, NameModeRightAnswer) {
 TEST_F(Modes, NameModeWrongAnswers) {
     const int asked = 19;
     for (const std::string_view line : {"Lake erie", "lake erie ", "lake eriex", "", "lake huron"}) {
-        const ModeRun run = replay("x2" + std::string(line) + "\n", seedPicking(asked));
+        const ReplayRun run = replay("x2" + std::string(line) + "\n", seedPicking(asked));
         EXPECT_TRUE(framesOf(run.result, FrameKind::Pause).empty());
         const Framebuffer& verdict = run.result.frames.back().pixels;  // waiting at the key prompt
         EXPECT_GT(countIn(verdict, 9, 5, 400, 470, 425), 300) << line;   // "WRONG:The waterway is lake erie"
@@ -214,7 +193,7 @@ TEST_F(Modes, NameModeTakesThePrintedSpellingsAndTheCataloguesNames) {
         {"laird river", "Liard river", false},
     };
     for (const auto& c : cases) {
-        const ModeRun run = replay("x2" + std::string(c.typed) + "\n", seedPicking(waterwayIndexOf(c.asked).value()));
+        const ReplayRun run = replay("x2" + std::string(c.typed) + "\n", seedPicking(waterwayIndexOf(c.asked).value()));
         const auto pauses = framesOf(run.result, FrameKind::Pause);
         EXPECT_EQ(quizState().score, c.right ? 1 : 0) << c.typed;
         EXPECT_EQ(quizState().tries, 1) << c.typed;
@@ -245,7 +224,7 @@ std::vector<int> waterwaysAsked(std::string_view keys, std::int64_t seed) {
 TEST_F(Modes, NameModeListAsksTheSameWaterwayWithTheCountsKept) {
     // A wrong answer, then at the next turn "list" and a key on the list.
     const std::string_view keys = "x2wrong\nklist\nk";
-    const ModeRun run = replay(keys, 7);
+    const ReplayRun run = replay(keys, 7);
     EXPECT_EQ(quizState().score, 0);
     EXPECT_EQ(quizState().tries, 1);
     const Framebuffer& again = run.result.frames.back().pixels;  // the fresh mode's first turn
@@ -312,12 +291,12 @@ TEST_F(Modes, NameModeDescribesTheHighlightedWaterwayWhileItAsks) {
 }
 
 TEST_F(Modes, NoDescriptionDuringAVerdictOrInFindMode) {
-    const ModeRun right = replay("x2lake erie\n", seedPicking(19));
+    const ReplayRun right = replay("x2lake erie\n", seedPicking(19));
     const auto pauses = framesOf(right.result, FrameKind::Pause);
     ASSERT_EQ(pauses.size(), 1u);  // CORRECT
     EXPECT_EQ(pauses[0]->description, "");
     EXPECT_EQ(right.result.frames[3].description, waterwayDescriptions[19]);  // typing the answer
-    const ModeRun find = replay("x1lake erie\nlist\nkend\n");
+    const ReplayRun find = replay("x1lake erie\nlist\nkend\n", 1);
     ASSERT_GT(find.result.frames.size(), 10u);
     for (const ReplayFrame& frame : find.result.frames) EXPECT_EQ(frame.description, "");
 }
@@ -358,7 +337,7 @@ TEST_F(Modes, NameModeScoreLineShowsOnlyTheNewCounts) {
     // Two verdicts: the second must leave exactly "SCORE = 0 NO. TRIED = 2"
     // in light red, the first line's digits whited out (the fixture's
     // ocean is white there).
-    const ModeRun run = replay("x2wrong\nkwrong\nk", 7);
+    const ReplayRun run = replay("x2wrong\nkwrong\nk", 7);
     const Framebuffer shown = run.result.finalPixels;
     ASSERT_NE(openHeadlessScreen(), nullptr);
     setcolor(15);

@@ -11,17 +11,9 @@
 #include "platform/graphics/picture_buffers.h"
 #include "replay/replay.h"
 #include "state/quiz_state.h"
+#include "test_support.h"
 
 namespace {
-
-ReplayResult quietReplay(const std::vector<KeyPress>& keys, std::int64_t seed, const ReplayFrameSink& sink = {}) {
-    ReplayOptions options;
-    options.seed = seed;
-    testing::internal::CaptureStdout();
-    ReplayResult result = runReplay(keys, options, sink);
-    testing::internal::GetCapturedStdout();
-    return result;
-}
 
 std::string repeat(std::string_view text, int times) {
     std::string out;

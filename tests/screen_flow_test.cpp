@@ -4,23 +4,9 @@
 #include <string>
 
 #include "replay/replay.h"
+#include "test_support.h"
 
 namespace {
-
-ReplayResult replay(std::string_view keys, ReplayOptions options = {}) {
-    options.keepFrames = true;
-    testing::internal::CaptureStdout();
-    ReplayResult result = runReplay(parseKeyScript(keys), options);
-    testing::internal::GetCapturedStdout();
-    return result;
-}
-
-int countIn(const Framebuffer& pixels, int colour, int left, int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) count += pixels[y * kScreenWidth + x] == colour;
-    return count;
-}
 
 const ReplayFrame& lastKeyFrame(const ReplayResult& result) {
     auto it = std::find_if(result.frames.rbegin(), result.frames.rend(),
@@ -31,7 +17,7 @@ const ReplayFrame& lastKeyFrame(const ReplayResult& result) {
 }  // namespace
 
 TEST(ScreenFlow, TitleScreenShowsTheTitleInTwoPassesAndThePrompt) {
-    const ReplayResult result = replay("");
+    const ReplayResult result = replay("").result;
     EXPECT_TRUE(result.keysRanOut);
     ASSERT_EQ(result.frames.size(), 2u);  // the title's key wait, then the final frame
     const Framebuffer& title = result.frames[0].pixels;
@@ -44,7 +30,7 @@ TEST(ScreenFlow, TitleScreenShowsTheTitleInTwoPassesAndThePrompt) {
 
 TEST(ScreenFlow, TheTitleKeySelectsNothing) {
     for (const std::string_view key : {"1", "2", "<esc>", "x"}) {
-        const ReplayResult result = replay(key);
+        const ReplayResult result = replay(key).result;
         EXPECT_TRUE(result.keysRanOut) << key;
         // Waiting at the menu: the last key frame is the drawn menu.
         const Framebuffer& menu = lastKeyFrame(result).pixels;
@@ -53,7 +39,7 @@ TEST(ScreenFlow, TheTitleKeySelectsNothing) {
 }
 
 TEST(ScreenFlow, OtherKeysAtTheMenuChangeNothing) {
-    const ReplayResult result = replay("xa3<f1><up> <bs>\n<ctrl-c>");
+    const ReplayResult result = replay("xa3<f1><up> <bs>\n<ctrl-c>").result;
     EXPECT_TRUE(result.keysRanOut);
     std::vector<const Framebuffer*> menuFrames;
     for (std::size_t i = 1; i < result.frames.size(); ++i) menuFrames.push_back(&result.frames[i].pixels);
@@ -62,7 +48,7 @@ TEST(ScreenFlow, OtherKeysAtTheMenuChangeNothing) {
 }
 
 TEST(ScreenFlow, EscapeAtTheMenuSaysFarewellForTwoSecondsAndEndsWithStatusOne) {
-    const ReplayResult result = replay("x<esc>zzz");
+    const ReplayResult result = replay("x<esc>zzz").result;
     EXPECT_FALSE(result.keysRanOut);
     EXPECT_EQ(result.status, 1);
     const auto pause = std::find_if(result.frames.begin(), result.frames.end(),

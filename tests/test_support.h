@@ -1,4 +1,5 @@
-// Shared fixtures: a headless graphics screen, key scripts, and pixel helpers.
+// Shared fixtures: a headless graphics screen, key scripts, replays, and
+// pixel helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +18,10 @@
 #include "platform/present/display_backend.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_access.h"
+#include "platform/graphics/pixel_engines.h"
 #include "platform/input/keyboard.h"
 #include "platform/system/process.h"
+#include "replay/replay.h"
 
 // A whole file's bytes; empty when it cannot be read.
 inline std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path) {
@@ -34,6 +39,12 @@ inline std::vector<std::uint8_t> committedFontBytes() {
 inline std::vector<std::uint8_t> asciiOnlyFontBytes() {
     return readWholeFile(std::filesystem::path(KORVANDA_SOURCE_DIR) / "tests" / "fuzz" / "corpus" /
                          "stroked_font_fuzz" / "ascii_only.chr");
+}
+
+// An engine by its name in the tests' names and messages.
+inline void PrintTo(PixelEngine engine, std::ostream* out) { *out << pixelEngineName(engine); }
+inline std::string engineName(const ::testing::TestParamInfo<PixelEngine>& info) {
+    return std::string(pixelEngineName(info.param));
 }
 
 // Opens a headless screen for the test, with an optional key script, and
@@ -66,3 +77,19 @@ protected:
 
     HeadlessBackend* backend_ = nullptr;  // owned by the platform
 };
+
+// A replay of the program on a key script, its standard output captured.
+struct ReplayRun {
+    ReplayResult result;
+    std::string out;  // what the program printed
+};
+
+// Runs `keys` (a key script) with every frame kept; the seed is the
+// calendar time the program starts at.
+ReplayRun replay(std::string_view keys, ReplayOptions options = {});
+ReplayRun replay(std::string_view keys, std::int64_t seed);
+// Runs `keys` as given, frames only to `sink`, output dropped.
+ReplayResult quietReplay(const std::vector<KeyPress>& keys, std::int64_t seed, const ReplayFrameSink& sink = {});
+
+// Counts pixels of `colour` in the inclusive rectangle of a frame.
+int countIn(const Framebuffer& pixels, int colour, int left, int top, int right, int bottom);

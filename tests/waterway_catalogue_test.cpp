@@ -33,7 +33,6 @@ const char* const kExpectedNames[] = {
 
 
 std::vector<Segment> segmentsOf(std::span<const Segment> segments) { return {segments.begin(), segments.end()}; }
-std::vector<ScreenPoint> pointsOf(Polyline line) { return {line.begin(), line.end()}; }
 
 }  // namespace
 
@@ -123,55 +122,24 @@ TEST(WaterwayCatalogue, ShapesAreWellFormedAndOnTheScreen) {
     }
 }
 
+// Two entries paint back otherwise than they highlight, in ways the picture
+// never shows (the map validator covers every closer and seed it does
+// show): the arctic ocean restores from a seed of its own, and the pacific
+// ocean's restore ends its second closer on the picture's last row, one
+// short of the highlight's, which leaves that pixel black.
 TEST(WaterwayCatalogue, EntriesThatPaintBackDifferently) {
     const WaterwayShape& arctic = waterwayShapes[waterwayIndexOf("arctic ocean").value()];
-    EXPECT_EQ(arctic.fillSeed, (ScreenPoint{120, 60}));
-    EXPECT_EQ(arctic.restoreFillSeed, (ScreenPoint{120, 70}));
+    ASSERT_TRUE(arctic.fillSeed && arctic.restoreFillSeed);
+    EXPECT_NE(*arctic.fillSeed, *arctic.restoreFillSeed);
 
     const WaterwayShape& pacific = waterwayShapes[waterwayIndexOf("pacific ocean").value()];
-    EXPECT_EQ(segmentsOf(pacific.closingSegments),
-              (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 365}}}));
     ASSERT_TRUE(pacific.restoreClosingSegments.has_value());
-    EXPECT_EQ(segmentsOf(*pacific.restoreClosingSegments),
-              (std::vector<Segment>{{{81, 142}, {0, 142}}, {{198, 346}, {198, 364}}}));
-
-    // Lake huron draws the same closers in both passes.
-    const WaterwayShape& huron = waterwayShapes[waterwayIndexOf("lake huron").value()];
-    EXPECT_EQ(segmentsOf(huron.closingSegments),
-              (std::vector<Segment>{{{440, 323}, {441, 323}}, {{441, 329}, {449, 331}}}));
-    EXPECT_FALSE(huron.restoreClosingSegments.has_value());
-    EXPECT_EQ(huron.fillSeed, (ScreenPoint{456, 330}));
-}
-
-TEST(WaterwayCatalogue, SaskatchewanRiverIsBothBranchesWithTheSouthOneContinued) {
-    const WaterwayShape& main = waterwayShapes[waterwayIndexOf("saskatchewan river").value()];
-    const WaterwayShape& north = waterwayShapes[waterwayIndexOf("north saskatchewan river").value()];
-    const WaterwayShape& south = waterwayShapes[waterwayIndexOf("south saskatchewan river").value()];
-    ASSERT_EQ(main.strokes.size(), 2u);
-    ASSERT_EQ(north.strokes.size(), 1u);
-    ASSERT_EQ(south.strokes.size(), 1u);
-    EXPECT_EQ(pointsOf(main.strokes[0]), pointsOf(north.strokes[0]));
-    std::vector<ScreenPoint> continued = pointsOf(south.strokes[0]);
-    continued.insert(continued.end(), {{335, 267}, {345, 271}, {353, 271}});
-    EXPECT_EQ(pointsOf(main.strokes[1]), continued);
-}
-
-TEST(WaterwayCatalogue, NeighboursShareTheirClosingSegments) {
-    struct Case {
-        const char* first;
-        const char* second;
-        Segment shared;
-    };
-    const Case cases[] = {
-        {"hudson bay", "james bay", {{434, 246}, {452, 246}}},
-        {"lake huron", "lake superior", {{440, 323}, {441, 323}}},
-        {"strait of georgia", "queen charlotte strait", {{213, 278}, {217, 276}}},
-        {"strait of georgia", "strait of juan de fuca", {{220, 295}, {222, 295}}},
-    };
-    for (const Case& c : cases) {
-        for (const char* name : {c.first, c.second}) {
-            const auto segments = segmentsOf(waterwayShapes[waterwayIndexOf(name).value()].closingSegments);
-            EXPECT_NE(std::find(segments.begin(), segments.end(), c.shared), segments.end()) << name;
-        }
-    }
+    const std::vector<Segment> highlight = segmentsOf(pacific.closingSegments);
+    const std::vector<Segment> restore = segmentsOf(*pacific.restoreClosingSegments);
+    ASSERT_EQ(highlight.size(), 2u);
+    ASSERT_EQ(restore.size(), 2u);
+    EXPECT_EQ(restore[0], highlight[0]);
+    EXPECT_EQ(restore[1].from, highlight[1].from);
+    EXPECT_EQ(restore[1].to, (ScreenPoint{highlight[1].to.x, highlight[1].to.y - 1}));
+    EXPECT_EQ(restore[1].to.y, 364);
 }

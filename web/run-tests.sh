@@ -35,8 +35,12 @@ export KORVANDA_SITE=$web_build/site
 export KORVANDA_REPLAY=$native_build/tools/korvanda-replay
 export KORVANDA_DATA=$root/data
 echo "== browser edition: end-to-end test in headless chromium"
-node --test korvanda.test.mjs
-node --test flow.test.mjs
+# One file to a subject, one after another: each starts its own server and
+# browser, and files run side by side would share the processor.
+for test_file in *.test.mjs; do
+  echo "-- $test_file"
+  node --test "$test_file"
+done
 
 echo "== browser edition: figures"
 KORVANDA_TURN_BENCH=$bench_binary node measure.mjs

@@ -18,6 +18,9 @@
 #                         or a pipe nobody reads, changes nothing for the player
 #   real_window_check.sh french-typing KORVANDA DATA_DIR REPLAY  accents typed on a Canadian
 #                         French keyboard (its own keys, dead keys) reach the answer
+#   real_window_check.sh starting-client KORVANDA DATA_DIR  a client still connecting keeps
+#                         its connection while another comes and goes (the server
+#                         the checks start never resets)
 #
 # The program reports each wait it starts (KORVANDA_WAIT_REPORT_FD), and the
 # checks act on those reports rather than on timers.
@@ -622,7 +625,17 @@ check_french_typing() {
     expect_end 1 "the farewell"
 }
 
+# A window manager or the program starting while an X tool of the checks
+# comes and goes keeps its connection.
+check_starting_client() {
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+    start_xvfb || fail "Xvfb did not start"
+    /usr/bin/python3 "$here/client_outlives_another.py" ||
+        fail "a client still connecting lost its connection when another left"
+}
+
 case $mode in
+starting-client) check_starting_client ;;
 french-typing) check_french_typing "$@" ;;
 frames) check_frames "$@" ;;
 full-screen) check_full_screen ;;

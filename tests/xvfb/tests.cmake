@@ -3,7 +3,8 @@
 # for a skip (77); a missing map picture is always a failure.
 if(TARGET korvanda)
   set(KORVANDA_WINDOW_CHECK ${CMAKE_CURRENT_LIST_DIR}/real_window_check.sh)
-  foreach(check window find close destroy no-display lost-server lost-connection signals wait-report)
+  foreach(check window find close destroy no-display lost-server lost-connection signals wait-report
+                starting-client)
     add_test(NAME real_window_${check}
       COMMAND bash ${KORVANDA_WINDOW_CHECK} ${check} $<TARGET_FILE:korvanda> ${CMAKE_BINARY_DIR}/data)
     set_tests_properties(real_window_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -35,6 +35,10 @@ tied_to_script() { exec setpriv --pdeathsig KILL "$@"; }
 # connections (-displayfd reports that). Returns 1, with the server's own
 # words on stderr, when it does not start.
 # The screen is 1280x1024 unless a size is given (start_xvfb 1920x1080).
+# -noreset: a server that resets when its last client leaves also closes the
+# connections still being set up, so a window manager or the program that is
+# starting while a check's X tool comes and goes would lose its display (and
+# a keyboard layout set by a tool that has left would be forgotten).
 start_xvfb() {
     local fd_fifo=$work/displayfd attempt display reported
     for ((attempt = 0; attempt < 10; attempt++)); do
@@ -42,7 +46,7 @@ start_xvfb() {
         [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
         rm -f "$fd_fifo"
         mkfifo "$fd_fifo"
-        (tied_to_script Xvfb ":$display" -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
+        (tied_to_script Xvfb ":$display" -noreset -displayfd 5 -screen 0 "${1:-1280x1024}x24" -nolisten tcp \
             5>"$fd_fifo" 2>"$work/xvfb.log") &
         xvfb_pid=$!
         # The server writes its number when it is ready, or closes the pipe

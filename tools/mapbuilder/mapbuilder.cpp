@@ -28,10 +28,10 @@
 #include "map/waterway_catalogue.h"
 #include "map/waterway_highlighter.h"
 #include "mapbuilder/map_checks.h"
+#include "mapbuilder/map_encoder.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_access.h"
-#include "platform/graphics/stored_image.h"
 
 namespace {
 
@@ -136,31 +136,11 @@ std::vector<std::uint8_t> buildPicture(const std::string& rasterPath, const pale
     for (const WaterwayShape& s : waterwayShapes)
         for (const Polyline& p : s.strokes)
             for (std::size_t k = 1; k < p.size(); ++k) line(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
-    const Framebuffer& screen = screenPixels();
-
-    MapPictureHeader header;
-    header.palette = palette;
-    header.right = kRight;
-    header.bottom = kBottom;
-    header.dataOffset = static_cast<std::int32_t>(kMapPictureHeaderSize);
-    const auto head = encodeMapPictureHeader(header);
-    std::vector<std::uint8_t> file(head.begin(), head.end());
-
-    // Strip k starts at row t_k and holds s + 1 rows; the last one runs past
-    // the picture's bottom into rows that are black on the screen.
-    const unsigned stripSize = imagesize(0, 0, kRight - 1, kStep);
-    int top = 0;
-    for (int k = 0; k < kMapStripCount; ++k) {
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(kRight) * (kStep + 1), 0);
-        for (int r = 0; r <= kStep; ++r)
-            for (int x = 0; x < kRight; ++x)
-                if (top + r <= kBottom)
-                    rows[static_cast<std::size_t>(r * kRight + x)] = screen[static_cast<std::size_t>((top + r) * kScreenWidth + x)];
-        const std::vector<std::uint8_t> block = encodeStoredImage(kRight, kStep + 1, rows);
-        if (block.size() != stripSize) fail("strip block of unexpected size");
-        file.insert(file.end(), block.begin(), block.end());
-        top = k == 0 ? kStep : top + kStep + 1;
-    }
+    // Five strips of s + 1 = 74 rows; the last one runs past the picture's
+    // bottom into rows that are black on the screen.
+    std::vector<std::uint8_t> file = map_encoder::encodeMapPictureFile(screenPixels(), palette, kRight, kBottom);
+    if (file.size() != kMapPictureHeaderSize + kMapStripCount * imagesize(0, 0, kRight - 1, kStep))
+        fail("map picture of unexpected size");
     return file;
 }
 
