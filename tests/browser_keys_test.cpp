@@ -11,20 +11,9 @@
 #include <vector>
 
 #include "platform/backends/browser_keys.h"
+#include "key_recording.h"
 
 namespace {
-
-class RecordingSink final : public KeySink {
-public:
-    void pushKeyCode(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
-
-std::vector<int> codesOf(Key key) {
-    RecordingSink sink;
-    pushKey(sink, key);
-    return sink.codes;
-}
 
 // The keys the browser keeps for itself: reload, full screen, developer
 // tools, and the page's focus moves.

@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "platform/input/keys.h"
+#include "key_recording.h"
 
 namespace {
-
-class RecordingSink final : public KeySink {
-public:
-    void pushKeyCode(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
-
-std::vector<int> codesOf(Key key) {
-    RecordingSink sink;
-    pushKey(sink, key);
-    return sink.codes;
-}
 
 TEST(KeyTable, EveryKeyHasOneEntryWithUniqueCodes) {
     std::set<std::vector<int>> codes;

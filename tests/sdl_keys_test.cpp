@@ -12,14 +12,9 @@
 #include <vector>
 
 #include "platform/backends/sdl_keys.h"
+#include "key_recording.h"
 
 namespace {
-
-class RecordingSink final : public KeySink {
-public:
-    void pushKeyCode(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
 
 SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
                   Uint8 repeat = 0) {
