@@ -1,18 +1,15 @@
-// The span fill over blocks of thirty-two pixels, for processors with AVX2:
-// this file alone is compiled for them, and fill.cpp calls it only where
-// the processor has AVX2. Elsewhere it builds to nothing.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The AVX2 engine: the span fill over blocks of thirty-two pixels
+// (fill_engines.h). This file alone is compiled for AVX2, and fill.cpp
+// calls it only where the processor has it. Elsewhere it builds to nothing.
+#include "fill_engine.h"
+
+#ifdef KORVANDA_FILL_AVX2
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "fill_avx2.h"
-#include "fill_engine.h"
-
-namespace {
-
-struct Avx2Blocks {
+struct drawing::Avx2Blocks {
     static constexpr int kLanes = 32;
     using PixelBlock = __m256i;
     static PixelBlock loadBlock(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
@@ -35,13 +32,6 @@ struct Avx2Blocks {
     }
 };
 
-}  // namespace
-
-drawing::FillBox drawing::spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border,
-                                       std::uint8_t fill) {
-    return spanFill<Avx2Blocks>(pixels, seedX, seedY, border, fill);
-}
-
-void drawing::clearMarksAvx2(std::uint8_t* pixels, const FillBox& box) { clearMarks<Avx2Blocks>(pixels, box); }
+template struct drawing::FillEngine<drawing::Avx2Blocks>;
 
 #endif

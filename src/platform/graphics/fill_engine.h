@@ -1,42 +1,30 @@
 // The span fill's engine, over blocks of pixels of the including file's
 // choice: a Blocks type gives PixelBlock, kLanes (16 or 32 pixels, a row
-// being a whole number of blocks) and the block operations. fill.cpp builds
-// it for the processor's baseline vectors, fill_avx2.cpp for AVX2. All of
-// it has internal linkage, so each file's build of it stays its own: a
-// function compiled for AVX2 is never the one a plain build calls.
-// Only the graphics layer's fill files include it.
+// being a whole number of blocks) and the block operations. Each engine's
+// file (fill_engines.h) includes it, defines its Blocks and instantiates
+// FillEngine<Blocks> there, with that file's compiler flags. Everything
+// the engine uses is a member of FillEngine<Blocks>, so each engine's
+// build of it is its own.
+// Only the engines' files include it.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "fill_engines.h"
 #include "platform/graphics/graphics.h"
 
 namespace drawing {
-
-// The box a fill's reached pixels lie in, inclusive.
-struct FillBox {
-    int left, top, right, bottom;
-};
-
-}  // namespace drawing
-
-namespace {
-
-int lesser(int a, int b) { return a < b ? a : b; }
-int greater(int a, int b) { return a > b ? a : b; }
-int lowestSet(unsigned bits) { return __builtin_ctz(bits); }   // bits != 0
-int highestSet(unsigned bits) { return 31 - __builtin_clz(bits); }  // bits != 0
 
 // One entry of the flood fill's work stack: a run of pixels already painted
 // on row y, and the direction of the row to look at next from it. The run
 // starts at the first pixel of its next row that was open when it was
 // pushed; `walledLeft` is set when the pixel before that one was closed, so
 // the fill need not look left of the run.
-struct FillRun {
+template <typename Blocks>
+struct FillEngine<Blocks>::Run {
     std::int16_t y, left, right;
     std::int8_t dy;
     bool walledLeft;
@@ -45,13 +33,14 @@ struct FillRun {
 // The fill's work stack, one per fill. The first runs are held in the
 // stack object itself, which is enough for the map's largest waters, so a
 // fill takes no memory from the heap; beyond that it doubles on the heap.
-class FillStack {
+template <typename Blocks>
+class FillEngine<Blocks>::Stack {
 public:
-    void push(const FillRun& run) {
+    void push(const Run& run) {
         if (size_ == capacity_) grow();
         runs_[size_++] = run;
     }
-    FillRun pop() { return runs_[--size_]; }
+    Run pop() { return runs_[--size_]; }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
 
@@ -61,16 +50,16 @@ private:
     [[gnu::noinline]] void grow() {
         const std::size_t capacity = capacity_ * 2;
         // Left uninitialised: only what a fill reaches is written.
-        std::unique_ptr<FillRun[]> runs(new FillRun[capacity]);
+        std::unique_ptr<Run[]> runs(new Run[capacity]);
         std::copy(runs_, runs_ + size_, runs.get());
         grown_ = std::move(runs);
         runs_ = grown_.get();
         capacity_ = capacity;
     }
 
-    std::array<FillRun, kHeld> held_;  // left uninitialised, as the heap's runs are
-    std::unique_ptr<FillRun[]> grown_;
-    FillRun* runs_ = held_.data();
+    std::array<Run, kHeld> held_;  // left uninitialised, as the heap's runs are
+    std::unique_ptr<Run[]> grown_;
+    Run* runs_ = held_.data();
     std::size_t size_ = 0;
     std::size_t capacity_ = kHeld;
 };
@@ -80,11 +69,11 @@ private:
 // stops the fill when it is of the border colour or already reached
 // (marked by its high bit); reached pixels are painted `painted`.
 template <typename Blocks>
-class FillRows {
+class FillEngine<Blocks>::Rows {
 public:
     using PixelBlock = typename Blocks::PixelBlock;
 
-    FillRows(std::uint8_t border, std::uint8_t painted) : border_(Blocks::splat(border)), painted_(Blocks::splat(painted)) {}
+    Rows(std::uint8_t border, std::uint8_t painted) : border_(Blocks::splat(border)), painted_(Blocks::splat(painted)) {}
 
     bool open(const std::uint8_t* row, int x) const { return (blocked(row, x / kBlock) >> (x % kBlock) & 1) == 0; }
 
@@ -137,10 +126,13 @@ public:
         const int lastBlock = last / kBlock;
         while ((open & kAllLanes) == 0 && block < lastBlock) open = ~blocked(row, ++block);
         const int found = (open & kAllLanes) != 0 ? block * kBlock + lowestSet(open) : last + 1;
-        return lesser(found, last + 1);
+        return found < last + 1 ? found : last + 1;
     }
 
 private:
+    static int lowestSet(unsigned bits) { return __builtin_ctz(bits); }         // bits != 0
+    static int highestSet(unsigned bits) { return 31 - __builtin_clz(bits); }  // bits != 0
+
     static constexpr int kBlock = Blocks::kLanes;
     static constexpr int kBlocksPerRow = kScreenWidth / kBlock;
     static_assert(kScreenWidth % kBlock == 0);
@@ -161,9 +153,9 @@ private:
     PixelBlock painted_;
 };
 
-// Clears a fill's marks from the pixels of its box, a block at a time.
+// A block at a time.
 template <typename Blocks>
-void clearMarks(std::uint8_t* const base, const drawing::FillBox& box) {
+void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box) {
     const typename Blocks::PixelBlock lowNibbles = Blocks::splat(0x0F);
     for (int y = box.top; y <= box.bottom; ++y) {
         std::uint8_t* const row = base + y * kScreenWidth;
@@ -174,11 +166,8 @@ void clearMarks(std::uint8_t* const base, const drawing::FillBox& box) {
     }
 }
 
-// Fills from (seedX, seedY), which is on screen and not of the border
-// colour, and returns the box of what it reached; the reached pixels keep
-// their marks until clearMarks.
 template <typename Blocks>
-drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
+FillBox FillEngine<Blocks>::spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
     // Span fill: each entry is a run of pixels on a row already painted and
     // the direction of the next row to look at from it, so every pixel is
     // read only a few times. Pixels already of the fill colour must still be
@@ -187,11 +176,13 @@ drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::u
     // reached is cleared of the marks. The work stack is bounded; when
     // it is full, runs are dropped and the fill stops short, keeping what it
     // painted.
+    const auto lesser = [](int a, int b) { return a < b ? a : b; };
+    const auto greater = [](int a, int b) { return a > b ? a : b; };
     constexpr std::uint8_t kReached = 0x80;
     constexpr std::size_t kMaxPendingRuns = 1 << 16;
     const std::uint8_t painted = static_cast<std::uint8_t>(kReached | fill);
-    FillStack pending;
-    const FillRows<Blocks> rows(borderColour, painted);
+    Stack pending;
+    const Rows rows(borderColour, painted);
     // A run is pushed only when its next row has an open pixel over it,
     // which is looked for now, while the rows are at hand: so no work is
     // taken from the stack only to find nothing.
@@ -213,7 +204,7 @@ drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::u
     int bottomRow = seedY;
 
     while (!pending.empty()) {
-        const FillRun run = pending.pop();
+        const Run run = pending.pop();
         const int dy = run.dy;
         const int y = run.y + dy;
         const int x1 = run.left;
@@ -248,7 +239,7 @@ drawing::FillBox spanFill(std::uint8_t* const base, int seedX, int seedY, std::u
             if (x > x2) break;
         }
     }
-    return drawing::FillBox{leftColumn, topRow, rightColumn, bottomRow};
+    return FillBox{leftColumn, topRow, rightColumn, bottomRow};
 }
 
-}  // namespace
+}  // namespace drawing

@@ -1,0 +1,60 @@
+// The flood fill's engines. One engine is the span fill (fill_engine.h)
+// over one kind of pixel block, and each is built in a file of its own,
+// compiled for the processors that run it:
+//   FillEngine<PortableBlocks>  fill_portable.cpp  plain bytes, any processor
+//   FillEngine<BaselineBlocks>  fill_baseline.cpp  the build's baseline vectors
+//                                                  (SSE2 on x86-64, SIMD128 in
+//                                                  WebAssembly), where it has them
+//   FillEngine<Avx2Blocks>      fill_avx2.cpp      AVX2, x86-64 only
+// fill.cpp picks one for each fill (pixel_engines.h). Each engine is an
+// explicit instantiation in its own file: the Blocks types differ, so no
+// function built for AVX2 is ever the one another engine calls.
+// Only the graphics layer's fill files include it.
+#pragma once
+
+#include <cstdint>
+
+namespace drawing {
+
+// The box a fill's reached pixels lie in, inclusive.
+struct FillBox {
+    int left, top, right, bottom;
+};
+
+// The blocks of pixels each engine works in; each is defined in its
+// engine's file only.
+struct PortableBlocks;
+struct BaselineBlocks;
+struct Avx2Blocks;
+
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+#define KORVANDA_FILL_BASELINE_VECTORS 1  // else the baseline is the portable engine
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define KORVANDA_FILL_AVX2 1
+#endif
+
+template <typename Blocks>
+struct FillEngine {
+    // Fills from (seedX, seedY), which is on screen and not of the border
+    // colour, and returns the box of what it reached; the reached pixels
+    // are painted `fill` and keep a mark (their high bit) until clearMarks.
+    static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
+    // Clears a fill's marks from the pixels of its box.
+    static void clearMarks(std::uint8_t* pixels, const FillBox& box);
+
+private:
+    struct Run;
+    class Stack;
+    class Rows;
+};
+
+extern template struct FillEngine<PortableBlocks>;
+#ifdef KORVANDA_FILL_BASELINE_VECTORS
+extern template struct FillEngine<BaselineBlocks>;
+#endif
+#ifdef KORVANDA_FILL_AVX2
+extern template struct FillEngine<Avx2Blocks>;
+#endif
+
+}  // namespace drawing
