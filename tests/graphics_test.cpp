@@ -359,6 +359,58 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
     }
 }
 
+// Boxes, which the fill paints a row at a time once it has proved them
+// boxes, and shapes that are nearly boxes and must be filled as any other:
+// a gap in a wall at its first or last pixel, a pocket past a wall, a
+// border pixel inside, boxes closed by the screen's edges, one row or one
+// column high, and the fill colour the border's own. Speckled inside, so
+// that the fill crosses other colours.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnBoxesAndNearBoxes) {
+    constexpr int kBorder = 7;
+    struct Box {
+        const char* name;
+        int left, top, right, bottom;  // the walls, drawn with rectangle()
+        std::vector<std::array<int, 3>> pixels;  // then these, {x, y, colour}
+        int seedX, seedY, fillColour;
+    };
+    const Box boxes[] = {
+        {"the message panel", 0, 385, 639, 476, {}, 5, 390, 0},
+        {"the whole screen", -1, -1, 640, 480, {}, 320, 200, 4},
+        {"the screen's top left corner", -5, -5, 100, 60, {}, 0, 0, 2},
+        {"the screen's bottom right corner", 600, 470, 700, 500, {}, 639, 479, 2},
+        {"one row", 10, 10, 90, 12, {}, 50, 11, 3},
+        {"one column", 10, 10, 12, 90, {}, 11, 50, 3},
+        {"one pixel", 10, 10, 12, 12, {}, 11, 11, 3},
+        {"a gap at the right wall's last row", 100, 100, 300, 200, {{300, 199, 0}}, 150, 150, 9},
+        {"a gap at the left wall's first row", 100, 100, 300, 200, {{100, 101, 0}}, 150, 150, 9},
+        {"a gap at the top wall's first pixel", 100, 100, 300, 200, {{101, 100, 0}}, 150, 150, 9},
+        {"a gap at the bottom wall's last pixel", 100, 100, 300, 200, {{299, 200, 0}}, 150, 150, 9},
+        {"a pocket past the right wall", 100, 100, 300, 200, {{301, 149, kBorder}, {301, 151, kBorder},
+                                                               {302, 150, kBorder}, {300, 150, 0}}, 150, 150, 9},
+        {"a border pixel inside", 100, 100, 300, 200, {{200, 150, kBorder}}, 150, 150, 9},
+        {"a border pixel in the seed's row", 100, 100, 300, 200, {{101, 150, kBorder}}, 150, 150, 9},
+        {"open corners", 100, 100, 300, 200, {{100, 100, 0}, {300, 200, 0}}, 150, 150, 9},
+        {"the fill colour the border's", 100, 100, 300, 200, {}, 150, 150, kBorder},
+        {"outside a box", 100, 100, 300, 200, {}, 50, 50, 9},
+    };
+    std::uint32_t random = 99;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    for (const Box& box : boxes) {
+        clearviewport();
+        for (int i = 0; i < 3000; ++i) {
+            const int colour = static_cast<int>(next() % 16);
+            putpixel(static_cast<int>(next() % 640), static_cast<int>(next() % 480), colour == kBorder ? 1 : colour);
+        }
+        setcolor(kBorder);
+        rectangle(box.left, box.top, box.right, box.bottom);
+        for (const auto& [x, y, colour] : box.pixels) putpixel(x, y, colour);
+        const Framebuffer expected = plainSearchFill(screenPixels(), box.seedX, box.seedY, kBorder, box.fillColour);
+        setfillstyle(SOLID_FILL, box.fillColour);
+        fill(box.seedX, box.seedY, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << box.name;
+    }
+}
+
 class ConversionInEachEngine : public ::testing::TestWithParam<PixelEngine> {};
 INSTANTIATE_TEST_SUITE_P(Engines, ConversionInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
 

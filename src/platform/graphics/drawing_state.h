@@ -17,7 +17,9 @@ namespace drawing {
 
 struct GraphicsState {
     bool active = false;  // initgraph succeeded and closegraph has not run
-    Framebuffer pixels{};
+    // On a cache line's start, as a row of 640 pixels then is too: the fills
+    // and copies run over whole blocks of a row.
+    alignas(64) Framebuffer pixels{};
     Palette palette = kDefaultPalette;
     int colour = 15;
     int fillPattern = SOLID_FILL;

@@ -16,6 +16,13 @@ namespace {
 
 template <typename Blocks>
 void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
+    // A panel or a box is cleared with the fill: proved a rectangle, it is
+    // painted a row at a time, and every pixel of its box was reached.
+    FillBox rectangle{};
+    if (FillEngine<Blocks>::fillRectangle(px.data(), seedX, seedY, borderColour, fill, rectangle)) {
+        notePainted(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+        return;
+    }
     const FillBox box = FillEngine<Blocks>::spanFill(px.data(), seedX, seedY, borderColour, fill);
     // An observing backend is told while the marks still show what was reached.
     notePainted(box.left, box.top, box.right, box.bottom, &px);

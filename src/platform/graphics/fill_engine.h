@@ -118,6 +118,67 @@ public:
         }
     }
 
+    // The first pixel from x on that stops the fill, or the row's end.
+    int closedFrom(const std::uint8_t* row, int x) const {
+        if (x >= kScreenWidth) return x;
+        int block = x / kBlock;
+        unsigned stops = blocked(row, block) >> (x % kBlock) << (x % kBlock);
+        while (stops == 0 && ++block < kBlocksPerRow) stops = blocked(row, block);
+        return stops != 0 ? block * kBlock + lowestSet(stops) : kScreenWidth;
+    }
+
+    // The last pixel up to x that stops the fill, or -1.
+    int closedUpTo(const std::uint8_t* row, int x) const {
+        if (x < 0) return -1;
+        int block = x / kBlock;
+        unsigned stops = blocked(row, block) & ((2u << (x % kBlock)) - 1);
+        while (stops == 0 && --block >= 0) stops = blocked(row, block);
+        return stops != 0 ? block * kBlock + highestSet(stops) : -1;
+    }
+
+    // Paints [first, last] on a row, whatever it holds.
+    void paintSpan(std::uint8_t* row, int first, int last) const {
+        const int firstBlock = first / kBlock;
+        const int lastBlock = last / kBlock;
+        if (firstBlock == lastBlock) {
+            paint(row, firstBlock, Blocks::loadBlock(row + firstBlock * kBlock), first % kBlock, last % kBlock);
+            return;
+        }
+        paint(row, firstBlock, Blocks::loadBlock(row + firstBlock * kBlock), first % kBlock, kBlock - 1);
+        for (int block = firstBlock + 1; block < lastBlock; ++block) Blocks::storeBlock(row + block * kBlock, painted_);
+        paint(row, lastBlock, Blocks::loadBlock(row + lastBlock * kBlock), 0, last % kBlock);
+    }
+
+    // How much of [first, last] on a row is open, for a row with no marks.
+    enum class Span { Closed, Open, Mixed };
+    Span span(const std::uint8_t* row, int first, int last) const {
+        const int firstBlock = first / kBlock;
+        const int lastBlock = last / kBlock;
+        const unsigned head = kAllLanes >> (first % kBlock) << (first % kBlock);
+        const unsigned tail = kAllLanes >> (kBlock - 1 - last % kBlock);
+        unsigned someClosed;
+        unsigned allClosed;  // of the lanes in the span
+        if (firstBlock == lastBlock) {
+            const unsigned stops = blocked(row, firstBlock) & head & tail;
+            someClosed = stops;
+            allClosed = stops == (head & tail) ? kAllLanes : 0;
+        } else {
+            const unsigned headStops = blocked(row, firstBlock);
+            const unsigned tailStops = blocked(row, lastBlock);
+            // The blocks between, all their lanes in the span, a vector at a time.
+            PixelBlock some = Blocks::splat(0);
+            PixelBlock all = Blocks::splat(0xFF);
+            for (int block = firstBlock + 1; block < lastBlock; ++block) {
+                const PixelBlock stops = stopping(Blocks::loadBlock(row + block * kBlock));
+                some = Blocks::orBlocks(some, stops);
+                all = Blocks::andBlocks(all, stops);
+            }
+            someClosed = (headStops & head) | (tailStops & tail) | Blocks::highBits(some);
+            allClosed = (headStops | ~head) & (tailStops | ~tail) & Blocks::highBits(all) & kAllLanes;
+        }
+        return allClosed == kAllLanes ? Span::Closed : someClosed == 0 ? Span::Open : Span::Mixed;
+    }
+
     // The first open pixel in [x, last], or last + 1.
     int openFrom(const std::uint8_t* row, int x, int last) const {
         if (x > last) return x;
@@ -138,9 +199,9 @@ private:
     static_assert(kScreenWidth % kBlock == 0);
     static constexpr unsigned kAllLanes = kBlock == 32 ? ~0u : (1u << kBlock) - 1;
 
-    unsigned blocked(PixelBlock pixels) const {
-        return Blocks::highBits(Blocks::orBlocks(Blocks::equalBytes(pixels, border_), pixels));
-    }
+    // Each lane's high bit set where its pixel stops the fill.
+    PixelBlock stopping(PixelBlock pixels) const { return Blocks::orBlocks(Blocks::equalBytes(pixels, border_), pixels); }
+    unsigned blocked(PixelBlock pixels) const { return Blocks::highBits(stopping(pixels)); }
     unsigned blocked(const std::uint8_t* row, int block) const {
         return blocked(Blocks::loadBlock(row + block * kBlock));
     }
@@ -164,6 +225,43 @@ void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box
             Blocks::storeBlock(row + x, Blocks::andBlocks(Blocks::loadBlock(row + x), lowNibbles));
         for (; x <= box.right; ++x) row[x] &= 0x0F;
     }
+}
+
+template <typename Blocks>
+bool FillEngine<Blocks>::fillRectangle(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour,
+                                       std::uint8_t fill, FillBox& box) {
+    // A rectangle is what the fill reaches when every row of it is open
+    // from end to end and closed just past both ends (or at the screen's
+    // edge), and the rows above and below it are closed over its width
+    // (or off screen): nothing then leads out of it.
+    const Rows rows(borderColour, fill);
+    const std::uint8_t* const seedRow = base + seedY * kScreenWidth;
+    const int left = rows.closedUpTo(seedRow, seedX) + 1;
+    const int right = rows.closedFrom(seedRow, seedX) - 1;
+    auto walled = [&](const std::uint8_t* row) {
+        return (left == 0 || !rows.open(row, left - 1)) && (right == kScreenWidth - 1 || !rows.open(row, right + 1));
+    };
+    auto edge = [&](int y, int dy) {  // the last row of the rectangle from y on, or -1
+        for (;; y += dy) {
+            if (y + dy < 0 || y + dy >= kScreenHeight) return y;
+            const std::uint8_t* const row = base + (y + dy) * kScreenWidth;
+            switch (rows.span(row, left, right)) {
+                case Rows::Span::Closed: return y;
+                case Rows::Span::Mixed: return -1;
+                case Rows::Span::Open:
+                    if (!walled(row)) return -1;
+                    break;
+            }
+        }
+    };
+    if (!walled(seedRow)) return false;
+    const int top = edge(seedY, -1);
+    if (top < 0) return false;
+    const int bottom = edge(seedY, 1);
+    if (bottom < 0) return false;
+    for (int y = top; y <= bottom; ++y) rows.paintSpan(base + y * kScreenWidth, left, right);
+    box = FillBox{left, top, right, bottom};
+    return true;
 }
 
 template <typename Blocks>

@@ -42,6 +42,11 @@ struct FillEngine {
     static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
     // Clears a fill's marks from the pixels of its box.
     static void clearMarks(std::uint8_t* pixels, const FillBox& box);
+    // The fill from (seedX, seedY) when what it reaches is a rectangle,
+    // proved row by row, then painted `fill` (with no marks) a row at a
+    // time; false, having painted nothing, when it is not.
+    static bool fillRectangle(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill,
+                              FillBox& box);
 
 private:
     struct Run;
