@@ -12,7 +12,10 @@
 // it (opencv_mask: only the part over the image, since cv::floodFill sets
 // the mask's one-pixel frame itself, which the bench checks), and with the
 // whole mask cleared first as well (opencv_cleared_mask). The fill alone is
-// reported too (opencv_mask_fill). The rounds are interleaved and the
+// reported too (opencv_mask_fill). Our fill is timed afresh (ours), with
+// nothing kept from the fill before, and again on the same picture
+// (ours_again), where it checks and uses the region the fill before kept,
+// as the program's second fill of a water does. The rounds are interleaved and the
 // counters report the medians of each and their ratios, all from one run.
 #include <benchmark/benchmark.h>
 
@@ -104,6 +107,8 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
     openHeadlessScreen();
     const auto block = encodeStoredImage(kScreenWidth, kScreenHeight, region.picture);
     std::vector<double> ours;
+    std::vector<double> oursAgain;
+    Framebuffer filledAfresh{};
 #ifdef KORVANDA_HAVE_OPENCV
     std::vector<double> openCv;
     std::vector<double> openCvMask;
@@ -143,13 +148,19 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
 #endif
     for (auto _ : state) {
         putimage(0, 0, block, COPY_PUT);
-        const double t = microseconds([&] {
+        forgetFillRegions();
+        auto fill = [&] {
             setfillstyle(SOLID_FILL, kFill);
             floodfill(region.seed.x, region.seed.y, colour::Black);
-        });
+        };
+        const double t = microseconds(fill);
         benchmark::DoNotOptimize(screenPixels().data());
         ours.push_back(t);
         state.SetIterationTime(t / 1e6);
+        filledAfresh = screenPixels();
+        putimage(0, 0, block, COPY_PUT);
+        oursAgain.push_back(microseconds(fill));
+        benchmark::DoNotOptimize(screenPixels().data());
 #ifdef KORVANDA_HAVE_OPENCV
         original.copyTo(image);
         openCv.push_back(microseconds([&] {
@@ -174,8 +185,10 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
 #endif
     }
     const Framebuffer filled = screenPixels();
+    if (filled != filledAfresh) benchmarkFailed("the fill again filled other pixels");
     state.counters["pixels"] = changedPixels(region.picture, filled);
     state.counters["ours_us"] = median(ours);
+    state.counters["ours_again_us"] = median(oursAgain);
 #ifdef KORVANDA_HAVE_OPENCV
     // The comparison only stands if all of them fill exactly the same pixels.
     if (viaOpenCv != filled || viaOpenCvMask != filled || viaOpenCvClearedMask != filled)
@@ -188,6 +201,7 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
     state.counters["x_vs_opencv"] = median(openCv) / median(ours);
     state.counters["x_vs_opencv_mask"] = median(openCvMask) / median(ours);
     state.counters["x_vs_opencv_cleared_mask"] = median(openCvClearedMask) / median(ours);
+    state.counters["again_x_vs_opencv_mask"] = median(openCvMask) / median(oursAgain);
 #endif
     closegraph();
     installDisplayBackend(nullptr);

@@ -411,6 +411,75 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnBoxesAndNearBoxes) {
     }
 }
 
+// A fill keeps what it reached and uses it again for the next fill in the
+// same region, once it has checked it against the screen: the second fill
+// must reach what a plain search reaches whatever was drawn in between,
+// from nothing at all to a shore opened or closed on the region's very
+// edges, and from a seed elsewhere in the region.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenFilledAgainAfterChanges) {
+    std::uint32_t random = 77;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    constexpr int kBorder = 4;
+    constexpr std::uint8_t kReached = 16;  // no screen colour
+    using Pixels = std::vector<int>;       // indices into the frame
+    struct Change {
+        const char* name;
+        // From the region's pixels and the shore's (its border pixels beside
+        // it), the pixels to paint and their colour.
+        Pixels (*pick)(const Pixels& region, const Pixels& shore);
+        int colour;
+    };
+    const Change changes[] = {
+        {"nothing", [](const Pixels&, const Pixels&) { return Pixels{}; }, 0},
+        {"a pixel inside another colour", [](const Pixels& region, const Pixels&) { return Pixels{region[region.size() / 2]}; }, 9},
+        {"a border pixel inside", [](const Pixels& region, const Pixels&) { return Pixels{region[region.size() / 2]}; }, kBorder},
+        {"the region's first pixel a border pixel", [](const Pixels& region, const Pixels&) { return Pixels{region.front()}; }, kBorder},
+        {"the region's last pixel a border pixel", [](const Pixels& region, const Pixels&) { return Pixels{region.back()}; }, kBorder},
+        {"the shore's first pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore.front()}; }, 1},
+        {"the shore's last pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore.back()}; }, 1},
+        {"a shore pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore[shore.size() / 3]}; }, 1},
+        {"the whole shore opened", [](const Pixels&, const Pixels& shore) { return shore; }, 2},
+    };
+    int filledAgain = 0;
+    for (int picture = 0; picture < 12; ++picture) {
+        for (const Change& change : changes) {
+            clearviewport();
+            for (int i = 0; i < 300; ++i) {
+                setcolor(next() % 3 == 0 ? kBorder : static_cast<int>(next() % 4));
+                line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
+            }
+            int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
+            if (screenPixels()[sy * 640 + sx] == kBorder) continue;
+            const Framebuffer before = screenPixels();
+            const Framebuffer reached = plainSearchFill(before, sx, sy, kBorder, kReached);
+            setfillstyle(SOLID_FILL, 14);
+            fill(sx, sy, kBorder);
+            ASSERT_EQ(screenPixels(), plainSearchFill(before, sx, sy, kBorder, 14)) << change.name;
+            // The region and its shore, in the frame's order.
+            Pixels region, shore;
+            for (int i = 0; i < 640 * 480; ++i) {
+                const int x = i % 640, y = i / 640;
+                auto in = [&](int j) { return reached[j] == kReached; };
+                if (in(i)) region.push_back(i);
+                else if (before[i] == kBorder && ((x > 0 && in(i - 1)) || (x < 639 && in(i + 1)) ||
+                                                  (y > 0 && in(i - 640)) || (y < 479 && in(i + 640))))
+                    shore.push_back(i);
+            }
+            if (shore.empty()) continue;  // the whole screen
+            for (const int i : change.pick(region, shore)) putpixel(i % 640, i / 640, change.colour);
+            // Again, from another pixel of the region when the seed was painted over.
+            if (screenPixels()[sy * 640 + sx] == kBorder) sx = region.back() % 640, sy = region.back() / 640;
+            if (screenPixels()[sy * 640 + sx] == kBorder) continue;
+            const Framebuffer expected = plainSearchFill(screenPixels(), sx, sy, kBorder, 11);
+            setfillstyle(SOLID_FILL, 11);
+            fill(sx, sy, kBorder);
+            EXPECT_EQ(screenPixels(), expected) << "picture " << picture << ", " << change.name;
+            ++filledAgain;
+        }
+    }
+    EXPECT_GT(filledAgain, 80);
+}
+
 class ConversionInEachEngine : public ::testing::TestWithParam<PixelEngine> {};
 INSTANTIATE_TEST_SUITE_P(Engines, ConversionInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
 

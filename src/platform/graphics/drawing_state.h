@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "fill_engines.h"
 #include "platform/graphics/fonts/stroked_font.h"
 #include "platform/graphics/graphics.h"
 
@@ -33,6 +35,10 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
+    // What the last whole fills reached, the latest first (fill.cpp): the
+    // map's waters are filled again and again, each time the same unless
+    // something was drawn over their shores.
+    std::vector<FillRegion> fillRegions;
 };
 
 // A plain object rather than a function-local static: every pixel drawn
@@ -46,6 +52,8 @@ inline GraphicsState& state() { return graphicsState; }
 // program the way the old graphics layer did.
 void requireGraphics();
 
+// True when the backend observes text, and so is told what is painted.
+bool paintingObserved();
 // Tells a backend that observes text what an operation painted over.
 void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached = nullptr);
 

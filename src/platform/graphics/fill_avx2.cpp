@@ -23,6 +23,15 @@ struct drawing::Avx2Blocks {
         return _mm256_blendv_epi8(under, over, mask);
     }
     static unsigned highBits(PixelBlock block) { return static_cast<unsigned>(_mm256_movemask_epi8(block)); }
+    // Lane i set where bit i of `lanes` is: each byte of the bits spread
+    // over eight lanes, each lane keeping its own bit.
+    static PixelBlock lanesOf(unsigned lanes) {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(lanes)),
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    }
     // Lanes first..last (inclusive) set.
     static PixelBlock laneRange(int first, int last) {
         const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,

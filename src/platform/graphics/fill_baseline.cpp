@@ -29,6 +29,16 @@ struct drawing::BaselineBlocks {
         return _mm_or_si128(_mm_and_si128(mask, over), _mm_andnot_si128(mask, under));
     }
     static unsigned highBits(PixelBlock block) { return static_cast<unsigned>(_mm_movemask_epi8(block)); }
+    // Lane i set where bit i of `lanes` is: each byte of the bits spread
+    // over eight lanes, each lane keeping its own bit.
+    static PixelBlock lanesOf(unsigned lanes) {
+        __m128i spread = _mm_cvtsi32_si128(static_cast<int>(lanes));
+        spread = _mm_unpacklo_epi8(spread, spread);
+        spread = _mm_unpacklo_epi16(spread, spread);
+        spread = _mm_unpacklo_epi32(spread, spread);
+        const __m128i bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+        return _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+    }
     // Lanes first..last (inclusive) set.
     static PixelBlock laneRange(int first, int last) {
         const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -48,6 +58,12 @@ struct drawing::BaselineBlocks {
     static PixelBlock andBlocks(PixelBlock a, PixelBlock b) { return wasm_v128_and(a, b); }
     static PixelBlock blend(PixelBlock mask, PixelBlock over, PixelBlock under) { return wasm_v128_bitselect(over, under, mask); }
     static unsigned highBits(PixelBlock block) { return wasm_i8x16_bitmask(block); }
+    static PixelBlock lanesOf(unsigned lanes) {
+        const v128_t spread = wasm_i8x16_swizzle(wasm_i32x4_splat(static_cast<std::int32_t>(lanes)),
+                                                 wasm_i8x16_make(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1));
+        const v128_t bit = wasm_i64x2_splat(static_cast<std::int64_t>(0x8040201008040201ULL));
+        return wasm_i8x16_eq(wasm_v128_and(spread, bit), bit);
+    }
     static PixelBlock laneRange(int first, int last) {
         const v128_t lanes = wasm_i8x16_make(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         return wasm_v128_and(wasm_i8x16_gt(lanes, wasm_i8x16_splat(static_cast<std::int8_t>(first - 1))),

@@ -214,16 +214,73 @@ private:
     PixelBlock painted_;
 };
 
-// A block at a time.
+// A block at a time, over whole blocks: the pixels of those blocks outside
+// the box have no marks, and keep their colour.
 template <typename Blocks>
-void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box) {
+void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box, std::uint64_t* reached) {
+    constexpr int kBlock = Blocks::kLanes;
     const typename Blocks::PixelBlock lowNibbles = Blocks::splat(0x0F);
     for (int y = box.top; y <= box.bottom; ++y) {
         std::uint8_t* const row = base + y * kScreenWidth;
-        int x = box.left;
-        for (; x + Blocks::kLanes <= box.right + 1; x += Blocks::kLanes)
-            Blocks::storeBlock(row + x, Blocks::andBlocks(Blocks::loadBlock(row + x), lowNibbles));
-        for (; x <= box.right; ++x) row[x] &= 0x0F;
+        for (int x = box.left / kBlock * kBlock; x <= box.right; x += kBlock) {
+            const typename Blocks::PixelBlock pixels = Blocks::loadBlock(row + x);
+            if (reached) reached[x / 64] |= static_cast<std::uint64_t>(Blocks::highBits(pixels)) << (x % 64);
+            Blocks::storeBlock(row + x, Blocks::andBlocks(pixels, lowNibbles));
+        }
+        if (reached) reached += FillRegion::kRowWords;
+    }
+}
+
+template <typename Blocks>
+bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const FillRegion& region) {
+    constexpr int kBlock = Blocks::kLanes;
+    constexpr int kWords = FillRegion::kRowWords;
+    const typename Blocks::PixelBlock border = Blocks::splat(region.border);
+    const std::uint64_t none[kWords] = {};
+    const FillBox& box = region.box;
+    auto bitsOf = [&](int y) { return y >= box.top && y <= box.bottom ? region.row(y) : none; };
+    // Row by row, from the one above the box to the one below it: of the
+    // region's pixels and those beside them, the ones not of the border
+    // colour must be the region's pixels.
+    for (int y = box.top > 0 ? box.top - 1 : 0; y <= box.bottom + 1 && y < kScreenHeight; ++y) {
+        const std::uint64_t* const above = bitsOf(y - 1);
+        const std::uint64_t* const here = bitsOf(y);
+        const std::uint64_t* const below = bitsOf(y + 1);
+        const std::uint8_t* const row = base + y * kScreenWidth;
+        for (int w = 0; w < kWords; ++w) {
+            const std::uint64_t beside = (here[w] << 1) | (w > 0 ? here[w - 1] >> 63 : 0) | (here[w] >> 1) |
+                                         (w + 1 < kWords ? here[w + 1] << 63 : 0);
+            const std::uint64_t near = above[w] | below[w] | here[w] | beside;
+            if (near == 0) continue;
+            std::uint64_t borderBits = 0;
+            for (int lane = 0; lane < 64; lane += kBlock)
+                borderBits |= static_cast<std::uint64_t>(Blocks::highBits(Blocks::equalBytes(
+                                  Blocks::loadBlock(row + w * 64 + lane), border)))
+                              << lane;
+            if ((near & ~borderBits) != here[w]) return false;
+        }
+    }
+    return true;
+}
+
+template <typename Blocks>
+void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const FillRegion& region, std::uint8_t colour) {
+    constexpr int kBlock = Blocks::kLanes;
+    constexpr unsigned kAllLanes = kBlock == 32 ? ~0u : (1u << kBlock) - 1;
+    const typename Blocks::PixelBlock painted = Blocks::splat(colour);
+    for (int y = region.box.top; y <= region.box.bottom; ++y) {
+        const std::uint64_t* const bits = region.row(y);
+        std::uint8_t* const row = base + y * kScreenWidth;
+        for (int w = 0; w < FillRegion::kRowWords; ++w) {
+            if (bits[w] == 0) continue;
+            for (int lane = 0; lane < 64; lane += kBlock) {
+                const unsigned lanes = static_cast<unsigned>(bits[w] >> lane) & kAllLanes;
+                std::uint8_t* const at = row + w * 64 + lane;
+                if (lanes == kAllLanes) Blocks::storeBlock(at, painted);
+                else if (lanes != 0)
+                    Blocks::storeBlock(at, Blocks::blend(Blocks::lanesOf(lanes), painted, Blocks::loadBlock(at)));
+            }
+        }
     }
 }
 
@@ -265,7 +322,8 @@ bool FillEngine<Blocks>::fillRectangle(std::uint8_t* const base, int seedX, int 
 }
 
 template <typename Blocks>
-FillBox FillEngine<Blocks>::spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
+FillBox FillEngine<Blocks>::spanFill(std::uint8_t* const base, int seedX, int seedY, std::uint8_t borderColour,
+                                     std::uint8_t fill, bool& whole) {
     // Span fill: each entry is a run of pixels on a row already painted and
     // the direction of the next row to look at from it, so every pixel is
     // read only a few times. Pixels already of the fill colour must still be
@@ -284,11 +342,14 @@ FillBox FillEngine<Blocks>::spanFill(std::uint8_t* const base, int seedX, int se
     // A run is pushed only when its next row has an open pixel over it,
     // which is looked for now, while the rows are at hand: so no work is
     // taken from the stack only to find nothing.
-    auto push = [&pending, &rows, base](int y, int left, int right, int dy) {
+    whole = true;
+    auto push = [&pending, &rows, &whole, base](int y, int left, int right, int dy) {
         const int next = y + dy;
         if (next < 0 || next >= kScreenHeight) return;
         const int first = rows.openFrom(base + next * kScreenWidth, left, right);
-        if (first <= right && pending.size() < kMaxPendingRuns)
+        if (first > right) return;
+        if (pending.size() >= kMaxPendingRuns) whole = false;
+        else
             pending.push({static_cast<std::int16_t>(y), static_cast<std::int16_t>(first),
                           static_cast<std::int16_t>(right), static_cast<std::int8_t>(dy), first > left});
     };

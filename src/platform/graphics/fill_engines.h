@@ -13,12 +13,31 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace drawing {
 
 // The box a fill's reached pixels lie in, inclusive.
 struct FillBox {
     int left, top, right, bottom;
+};
+
+// What a whole fill reached, kept to be used again: the pixels of its box's
+// rows as bits, kRegionWords words a row, bit x % 64 of word x / 64 for
+// column x. It is the fill from any of its pixels with that border colour
+// for as long as the screen holds it exactly (FillEngine::holdsRegion).
+struct FillRegion {
+    static constexpr int kRowWords = 10;  // 640 pixels
+    std::uint8_t border = 0;
+    FillBox box{};
+    std::vector<std::uint64_t> bits;
+
+    bool holds(int x, int y) const {
+        return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom &&
+               (row(y)[x / 64] >> (x % 64) & 1) != 0;
+    }
+    const std::uint64_t* row(int y) const { return bits.data() + (y - box.top) * kRowWords; }
+    std::uint64_t* row(int y) { return bits.data() + (y - box.top) * kRowWords; }
 };
 
 // The blocks of pixels each engine works in; each is defined in its
@@ -39,9 +58,19 @@ struct FillEngine {
     // Fills from (seedX, seedY), which is on screen and not of the border
     // colour, and returns the box of what it reached; the reached pixels
     // are painted `fill` and keep a mark (their high bit) until clearMarks.
-    static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill);
-    // Clears a fill's marks from the pixels of its box.
-    static void clearMarks(std::uint8_t* pixels, const FillBox& box);
+    // `whole` is false when the fill stopped short, its work stack full.
+    static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill,
+                            bool& whole);
+    // Clears a fill's marks from the pixels of its box; with `reached`, sets
+    // there the bits of the marked pixels, kRowWords words a row of the box.
+    static void clearMarks(std::uint8_t* pixels, const FillBox& box, std::uint64_t* reached = nullptr);
+    // True when the fill from a pixel of `region` with its border colour
+    // would reach exactly the region on this screen: none of the region's
+    // pixels is of the border colour, and every pixel beside it (4-connected)
+    // is either in it or of the border colour.
+    static bool holdsRegion(const std::uint8_t* pixels, const FillRegion& region);
+    // Paints the region's pixels `colour` (which may carry spanFill's mark).
+    static void paintRegion(std::uint8_t* pixels, const FillRegion& region, std::uint8_t colour);
     // The fill from (seedX, seedY) when what it reaches is a rectangle,
     // proved row by row, then painted `fill` (with no marks) a row at a
     // time; false, having painted nothing, when it is not.

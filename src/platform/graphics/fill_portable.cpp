@@ -48,6 +48,12 @@ struct drawing::PortableBlocks {
         for (int i = 0; i < 16; ++i) bits |= static_cast<unsigned>(block.bytes[i] >> 7) << i;
         return bits;
     }
+    // Lane i set where bit i of `lanes` is.
+    static PixelBlock lanesOf(unsigned lanes) {
+        PixelBlock block;
+        for (int i = 0; i < 16; ++i) block.bytes[i] = (lanes >> i & 1) != 0 ? 0xFF : 0;
+        return block;
+    }
     static PixelBlock laneRange(int first, int last) {
         PixelBlock block;
         for (int i = 0; i < 16; ++i) block.bytes[i] = i >= first && i <= last ? 0xFF : 0;
