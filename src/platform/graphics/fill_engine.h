@@ -214,18 +214,23 @@ private:
     PixelBlock painted_;
 };
 
-// A block at a time, over whole blocks: the pixels of those blocks outside
-// the box have no marks, and keep their colour.
+// A block at a time, over the whole words of bits the box's columns are
+// in: the pixels there outside the box have no marks, and keep their colour.
 template <typename Blocks>
 void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box, std::uint64_t* reached) {
     constexpr int kBlock = Blocks::kLanes;
     const typename Blocks::PixelBlock lowNibbles = Blocks::splat(0x0F);
     for (int y = box.top; y <= box.bottom; ++y) {
         std::uint8_t* const row = base + y * kScreenWidth;
-        for (int x = box.left / kBlock * kBlock; x <= box.right; x += kBlock) {
-            const typename Blocks::PixelBlock pixels = Blocks::loadBlock(row + x);
-            if (reached) reached[x / 64] |= static_cast<std::uint64_t>(Blocks::highBits(pixels)) << (x % 64);
-            Blocks::storeBlock(row + x, Blocks::andBlocks(pixels, lowNibbles));
+        for (int w = box.left / 64; w <= box.right / 64; ++w) {
+            std::uint64_t marks = 0;
+            for (int lane = 0; lane < 64; lane += kBlock) {
+                std::uint8_t* const at = row + w * 64 + lane;
+                const typename Blocks::PixelBlock pixels = Blocks::loadBlock(at);
+                marks |= static_cast<std::uint64_t>(Blocks::highBits(pixels)) << lane;
+                Blocks::storeBlock(at, Blocks::andBlocks(pixels, lowNibbles));
+            }
+            if (reached) reached[w] = marks;
         }
         if (reached) reached += FillRegion::kRowWords;
     }
