@@ -18,8 +18,9 @@ using namespace drawing;
 
 namespace {
 
-// Enough for every water of the map, highlighted and restored.
-constexpr std::size_t kKeptRegions = 128;
+// Every water of the map the highlight fills, with room to spare; the
+// least lately used goes first.
+constexpr std::size_t kKeptRegions = 64;
 
 // The kept region the fill from (x, y) with this border would reach, when
 // the screen still holds it exactly; a kept region with (x, y) that the
