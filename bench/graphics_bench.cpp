@@ -15,8 +15,9 @@
 // reported too (opencv_mask_fill). Our fill is timed afresh (ours), with
 // nothing kept from the fill before, and again on the same picture
 // (ours_again), where it checks and uses the region the fill before kept,
-// as the program's second fill of a water does. The rounds are interleaved and the
-// counters report the medians of each and their ratios, all from one run.
+// as the program's second fill of a water, its restore, does. The rounds
+// are interleaved and the counters report the medians of each and their
+// ratios, all from one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
 #endif
     for (auto _ : state) {
         putimage(0, 0, block, COPY_PUT);
-        forgetFillRegions();
+        forgetLastFill();
         auto fill = [&] {
             setfillstyle(SOLID_FILL, kFill);
             floodfill(region.seed.x, region.seed.y, colour::Black);

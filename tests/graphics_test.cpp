@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/present/display_backend.h"
 #include "platform/present/frame_changes.h"
 #include "platform/present/frame_conversion.h"
 #include "platform/present/full_screen.h"
@@ -478,6 +480,78 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenFilledAgainAfterChanges
         }
     }
     EXPECT_GT(filledAgain, 80);
+}
+
+namespace {
+
+// A screen whose backend observes what is painted, as the browser's does,
+// and keeps which pixels each fill said it reached.
+class PaintObservingBackend final : public DisplayBackend {
+public:
+    bool openScreen() override { return true; }
+    void closeScreen() override {}
+    void wait(const WaitRequest&, const Framebuffer&, const Palette&, KeySink&) override {}
+    std::int64_t calendarSeconds() override { return 0; }
+    int readTextModeKey() override { return 0; }
+    void clearTextConsole() override {}
+    bool observesText() const override { return true; }
+    void areaPainted(const PaintedArea& area) override {
+        std::vector<int> pixels;
+        for (int y = area.top; y <= area.bottom; ++y)
+            for (int x = area.left; x <= area.right; ++x)
+                if (area.reached == nullptr || ((*area.reached)[y * 640 + x] & 0x80) != 0) pixels.push_back(y * 640 + x);
+        reached.push_back(std::move(pixels));
+    }
+
+    std::vector<std::vector<int>> reached;  // a list for each area painted
+};
+
+class ObservedFillInEachEngine : public ::testing::TestWithParam<PixelEngine> {
+protected:
+    void SetUp() override {
+        auto backend = std::make_unique<PaintObservingBackend>();
+        backend_ = backend.get();
+        installDisplayBackend(std::move(backend));
+        initgraph(nullptr, nullptr, "");
+    }
+    void TearDown() override {
+        closegraph();
+        installDisplayBackend(nullptr);
+    }
+    PaintObservingBackend* backend_ = nullptr;  // owned by the platform
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ObservedFillInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
+
+}  // namespace
+
+// A backend that observes what is painted is told the very pixels a fill
+// reached, whichever way the fill went: a box proved a box, a fill made
+// afresh and the same fill again from what the last one kept.
+TEST_P(ObservedFillInEachEngine, TheBackendIsToldExactlyThePixelsReached) {
+    constexpr int kBorder = 7;
+    setcolor(kBorder);
+    rectangle(10, 10, 200, 100);                     // a box
+    rectangle(300, 200, 500, 400);                   // and one with a pillar in it
+    rectangle(350, 250, 360, 330);
+    for (int x = 310; x < 490; x += 7) putpixel(x, 390, 3);  // crossed, not stopping
+    struct Fill {
+        const char* name;
+        int x, y, colour;
+    };
+    const Fill fills[] = {{"the box", 50, 50, 2}, {"afresh", 320, 220, 5}, {"again", 480, 380, 6}};
+    for (const Fill& fill : fills) {
+        const Framebuffer before = screenPixels();
+        const Framebuffer expected = plainSearchFill(before, fill.x, fill.y, kBorder, fill.colour);
+        std::vector<int> region;
+        for (int i = 0; i < 640 * 480; ++i)
+            if (plainSearchFill(before, fill.x, fill.y, kBorder, 16)[i] == 16) region.push_back(i);
+        backend_->reached.clear();
+        setfillstyle(SOLID_FILL, fill.colour);
+        floodfillWith(GetParam(), fill.x, fill.y, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << fill.name;
+        ASSERT_EQ(backend_->reached.size(), 1u) << fill.name;
+        EXPECT_EQ(backend_->reached[0], region) << fill.name;
+    }
 }
 
 class ConversionInEachEngine : public ::testing::TestWithParam<PixelEngine> {};

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "fill_engines.h"
 #include "platform/graphics/fonts/stroked_font.h"
@@ -35,10 +34,10 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
-    // What the last whole fills reached, the latest first (fill.cpp): the
-    // map's waters are filled again and again, each time the same unless
-    // something was drawn over their shores.
-    std::vector<FillRegion> fillRegions;
+    // What the last whole fill that was not a box reached (fill.cpp): a
+    // water of the map is filled twice in a row, highlighted and restored,
+    // the same both times unless something was drawn over its shores.
+    FillRegion lastFill;
 };
 
 // A plain object rather than a function-local static: every pixel drawn

@@ -2,11 +2,7 @@
 // the border colour. The span fill runs in one of the engines of
 // fill_engines.h: AVX2 on a processor that has it, else the build's
 // baseline vectors; tests choose each in turn.
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "drawing_state.h"
 #include "fill_engines.h"
@@ -18,41 +14,25 @@ using namespace drawing;
 
 namespace {
 
-// Every water of the map the highlight fills, with room to spare; the
-// least lately used goes first.
-constexpr std::size_t kKeptRegions = 64;
-
-// The kept region the fill from (x, y) with this border would reach, when
-// the screen still holds it exactly; a kept region with (x, y) that the
-// screen no longer holds is dropped.
-template <typename Blocks>
-std::vector<FillRegion>::iterator keptRegion(std::vector<FillRegion>& regions, const Framebuffer& px, int x, int y,
-                                             std::uint8_t borderColour) {
-    for (auto region = regions.begin(); region != regions.end();) {
-        if (region->border != borderColour || !region->holds(x, y)) ++region;
-        else if (FillEngine<Blocks>::holdsRegion(px.data(), *region)) return region;
-        else region = regions.erase(region);
-    }
-    return regions.end();
-}
-
 template <typename Blocks>
 void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
-    std::vector<FillRegion>& regions = state().fillRegions;
-    const auto kept = keptRegion<Blocks>(regions, px, seedX, seedY, borderColour);
-    if (kept != regions.end()) {
-        std::rotate(regions.begin(), kept, kept + 1);  // the latest first
-        const FillRegion& region = regions.front();
-        const FillBox& box = region.box;
-        if (!paintingObserved()) {
-            FillEngine<Blocks>::paintRegion(px.data(), region, fill);
+    FillRegion& last = state().lastFill;
+    // The region the last fill reached, once the screen is proved to hold
+    // it still; else forgotten.
+    if (last.border == borderColour && last.holds(seedX, seedY)) {
+        if (FillEngine<Blocks>::holdsRegion(px.data(), last)) {
+            const FillBox& box = last.box;
+            if (!paintingObserved()) {
+                FillEngine<Blocks>::paintRegion(px.data(), last, fill);
+                return;
+            }
+            // Marked as a fill marks what it reached, for the observer.
+            FillEngine<Blocks>::paintRegion(px.data(), last, static_cast<std::uint8_t>(0x80 | fill));
+            notePainted(box.left, box.top, box.right, box.bottom, &px);
+            FillEngine<Blocks>::clearMarks(px.data(), box);
             return;
         }
-        // Marked as a fill marks what it reached, for the observer.
-        FillEngine<Blocks>::paintRegion(px.data(), region, static_cast<std::uint8_t>(0x80 | fill));
-        notePainted(box.left, box.top, box.right, box.bottom, &px);
-        FillEngine<Blocks>::clearMarks(px.data(), box);
-        return;
+        last.kept = false;
     }
     // A panel or a box is cleared with the fill: proved a rectangle, it is
     // painted a row at a time, and every pixel of its box was reached.
@@ -70,16 +50,15 @@ void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, 
         return;
     }
     // Kept for the next fill of the same region.
-    if (regions.size() == kKeptRegions) regions.pop_back();
-    FillRegion region{borderColour, box,
-                      std::vector<std::uint64_t>(static_cast<std::size_t>(box.bottom - box.top + 1) * FillRegion::kRowWords)};
-    FillEngine<Blocks>::clearMarks(px.data(), box, region.bits.data());
-    regions.insert(regions.begin(), std::move(region));
+    FillEngine<Blocks>::clearMarks(px.data(), box, last.bits.data());
+    last.kept = true;
+    last.border = borderColour;
+    last.box = box;
 }
 
 }  // namespace
 
-void forgetFillRegions() { state().fillRegions.clear(); }
+void forgetLastFill() { state().lastFill.kept = false; }
 
 void floodfill(int seedX, int seedY, int border) { floodfillWith(fastestPixelEngine(), seedX, seedY, border); }
 

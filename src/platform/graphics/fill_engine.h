@@ -316,7 +316,6 @@ bool FillEngine<Blocks>::fillRectangle(std::uint8_t* const base, int seedX, int 
             }
         }
     };
-    if (!walled(seedRow)) return false;
     const int top = edge(seedY, -1);
     if (top < 0) return false;
     const int bottom = edge(seedY, 1);

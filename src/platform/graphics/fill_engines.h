@@ -12,8 +12,10 @@
 // Only the graphics layer's fill files include it.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+
+#include "platform/graphics/graphics.h"
 
 namespace drawing {
 
@@ -23,21 +25,23 @@ struct FillBox {
 };
 
 // What a whole fill reached, kept to be used again: the pixels of its box's
-// rows as bits, kRegionWords words a row, bit x % 64 of word x / 64 for
-// column x. It is the fill from any of its pixels with that border colour
-// for as long as the screen holds it exactly (FillEngine::holdsRegion).
+// rows as bits, kRowWords words a row from the box's top, bit x % 64 of
+// word x / 64 for column x. It is the fill from any of its pixels with that
+// border colour for as long as the screen holds it exactly
+// (FillEngine::holdsRegion). Held in place, room for the whole screen, so
+// that keeping one takes no memory.
 struct FillRegion {
     static constexpr int kRowWords = 10;  // 640 pixels
+    bool kept = false;
     std::uint8_t border = 0;
     FillBox box{};
-    std::vector<std::uint64_t> bits;
+    std::array<std::uint64_t, kRowWords * kScreenHeight> bits;  // its rows, when kept
 
     bool holds(int x, int y) const {
-        return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom &&
+        return kept && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom &&
                (row(y)[x / 64] >> (x % 64) & 1) != 0;
     }
     const std::uint64_t* row(int y) const { return bits.data() + (y - box.top) * kRowWords; }
-    std::uint64_t* row(int y) { return bits.data() + (y - box.top) * kRowWords; }
 };
 
 // The blocks of pixels each engine works in; each is defined in its
