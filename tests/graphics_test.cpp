@@ -542,9 +542,10 @@ TEST_P(ObservedFillInEachEngine, TheBackendIsToldExactlyThePixelsReached) {
     for (const Fill& fill : fills) {
         const Framebuffer before = screenPixels();
         const Framebuffer expected = plainSearchFill(before, fill.x, fill.y, kBorder, fill.colour);
+        const Framebuffer reached = plainSearchFill(before, fill.x, fill.y, kBorder, 16);  // no screen colour
         std::vector<int> region;
         for (int i = 0; i < 640 * 480; ++i)
-            if (plainSearchFill(before, fill.x, fill.y, kBorder, 16)[i] == 16) region.push_back(i);
+            if (reached[i] == 16) region.push_back(i);
         backend_->reached.clear();
         setfillstyle(SOLID_FILL, fill.colour);
         floodfillWith(GetParam(), fill.x, fill.y, kBorder);
