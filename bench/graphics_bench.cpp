@@ -8,9 +8,16 @@
 // (4-connected) in both forms that give the same pixels: the plain one,
 // which fills the seed's colour, and one whose mask holds the black border,
 // which stops at black like ours. That mask has to be made from the screen
-// for each fill, so its time counts (opencv_mask); the fill alone is
-// reported too (opencv_mask_fill). The rounds are interleaved and the
-// counters report the medians of each and their ratios, all from one run.
+// for each fill, so its time counts, counted two ways: as a caller builds
+// it (opencv_mask: only the part over the image, since cv::floodFill sets
+// the mask's one-pixel frame itself, which the bench checks), and with the
+// whole mask cleared first as well (opencv_cleared_mask). The fill alone is
+// reported too (opencv_mask_fill). Our fill is timed afresh (ours), with
+// nothing kept from the fill before, and again on the same picture
+// (ours_again), where it checks and uses the region the fill before kept,
+// as the program's second fill of a water, its restore, does. The rounds
+// are interleaved and the counters report the medians of each and their
+// ratios, all from one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -101,33 +108,60 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
     openHeadlessScreen();
     const auto block = encodeStoredImage(kScreenWidth, kScreenHeight, region.picture);
     std::vector<double> ours;
+    std::vector<double> oursAgain;
+    Framebuffer filledAfresh{};
 #ifdef KORVANDA_HAVE_OPENCV
     std::vector<double> openCv;
     std::vector<double> openCvMask;
     std::vector<double> openCvMaskFill;
+    std::vector<double> openCvClearedMask;
     Framebuffer source = region.picture;
     const cv::Mat original(kScreenHeight, kScreenWidth, CV_8UC1, source.data());
     cv::Mat image;
     // The border as the mask: OpenCV's mask has a one-pixel frame around the image.
-    cv::Mat mask(kScreenHeight + 2, kScreenWidth + 2, CV_8UC1);
+    cv::Mat mask(kScreenHeight + 2, kScreenWidth + 2, CV_8UC1, cv::Scalar(0));
     cv::Mat inner = mask(cv::Rect(1, 1, kScreenWidth, kScreenHeight));
-    auto makeMask = [&] {
+    auto buildInner = [&] { cv::compare(image, cv::Scalar(colour::Black), inner, cv::CMP_EQ); };
+    auto clearAndBuild = [&] {
         mask.setTo(cv::Scalar(1));
-        cv::compare(image, cv::Scalar(colour::Black), inner, cv::CMP_EQ);
+        buildInner();
     };
     const cv::Point seed(region.seed.x, region.seed.y);
+    auto maskFill = [&] {
+        cv::floodFill(image, mask, seed, cv::Scalar(kFill), nullptr, cv::Scalar(255), cv::Scalar(255),
+                      4 | cv::FLOODFILL_FIXED_RANGE);
+    };
+    // A mask whose frame is left clear: the fill must set the frame itself,
+    // or a caller would have to build the whole mask after all.
+    {
+        original.copyTo(image);
+        buildInner();
+        maskFill();
+        const bool framed = cv::countNonZero(mask.row(0)) == mask.cols &&
+                            cv::countNonZero(mask.row(mask.rows - 1)) == mask.cols &&
+                            cv::countNonZero(mask.col(0)) == mask.rows &&
+                            cv::countNonZero(mask.col(mask.cols - 1)) == mask.rows;
+        if (!framed) benchmarkFailed("cv::floodFill left the mask's frame as it was");
+    }
     Framebuffer viaOpenCv{};
     Framebuffer viaOpenCvMask{};
+    Framebuffer viaOpenCvClearedMask{};
 #endif
     for (auto _ : state) {
         putimage(0, 0, block, COPY_PUT);
-        const double t = microseconds([&] {
+        forgetLastFill();
+        auto fill = [&] {
             setfillstyle(SOLID_FILL, kFill);
             floodfill(region.seed.x, region.seed.y, colour::Black);
-        });
+        };
+        const double t = microseconds(fill);
         benchmark::DoNotOptimize(screenPixels().data());
         ours.push_back(t);
         state.SetIterationTime(t / 1e6);
+        filledAfresh = screenPixels();
+        putimage(0, 0, block, COPY_PUT);
+        oursAgain.push_back(microseconds(fill));
+        benchmark::DoNotOptimize(screenPixels().data());
 #ifdef KORVANDA_HAVE_OPENCV
         original.copyTo(image);
         openCv.push_back(microseconds([&] {
@@ -135,30 +169,40 @@ void fillRegion(benchmark::State& state, const FillRegion& region) {
         }));
         benchmark::DoNotOptimize(image.data);
         std::copy(image.data, image.data + viaOpenCv.size(), viaOpenCv.begin());
+        // The caller's way: only the part over the image is built.
         original.copyTo(image);
-        const double making = microseconds(makeMask);
-        const double filling = microseconds([&] {
-            cv::floodFill(image, mask, seed, cv::Scalar(kFill), nullptr, cv::Scalar(255), cv::Scalar(255),
-                          4 | cv::FLOODFILL_FIXED_RANGE);
-        });
-        openCvMask.push_back(making + filling);
+        const double building = microseconds(buildInner);
+        const double filling = microseconds(maskFill);
+        openCvMask.push_back(building + filling);
         openCvMaskFill.push_back(filling);
         benchmark::DoNotOptimize(image.data);
         std::copy(image.data, image.data + viaOpenCvMask.size(), viaOpenCvMask.begin());
+        // The whole mask cleared first, then built.
+        original.copyTo(image);
+        const double clearing = microseconds(clearAndBuild);
+        openCvClearedMask.push_back(clearing + microseconds(maskFill));
+        benchmark::DoNotOptimize(image.data);
+        std::copy(image.data, image.data + viaOpenCvClearedMask.size(), viaOpenCvClearedMask.begin());
 #endif
     }
     const Framebuffer filled = screenPixels();
+    if (filled != filledAfresh) benchmarkFailed("the fill again filled other pixels");
     state.counters["pixels"] = changedPixels(region.picture, filled);
     state.counters["ours_us"] = median(ours);
+    state.counters["ours_again_us"] = median(oursAgain);
 #ifdef KORVANDA_HAVE_OPENCV
-    // The comparison only stands if all three fill exactly the same pixels.
-    if (viaOpenCv != filled || viaOpenCvMask != filled) benchmarkFailed("OpenCV filled other pixels");
+    // The comparison only stands if all of them fill exactly the same pixels.
+    if (viaOpenCv != filled || viaOpenCvMask != filled || viaOpenCvClearedMask != filled)
+        benchmarkFailed("OpenCV filled other pixels");
     state.counters["opencv_us"] = median(openCv);
     state.counters["opencv_mask_us"] = median(openCvMask);
+    state.counters["opencv_cleared_mask_us"] = median(openCvClearedMask);
     state.counters["opencv_mask_fill_us"] = median(openCvMaskFill);
     state.counters["x_vs_opencv_mask_fill"] = median(openCvMaskFill) / median(ours);
     state.counters["x_vs_opencv"] = median(openCv) / median(ours);
     state.counters["x_vs_opencv_mask"] = median(openCvMask) / median(ours);
+    state.counters["x_vs_opencv_cleared_mask"] = median(openCvClearedMask) / median(ours);
+    state.counters["again_x_vs_opencv_mask"] = median(openCvMask) / median(oursAgain);
 #endif
     closegraph();
     installDisplayBackend(nullptr);
@@ -175,17 +219,21 @@ BENCHMARK_CAPTURE(BM_FloodFill, pacific_ocean, std::string_view("pacific ocean")
 BENCHMARK_CAPTURE(BM_FloodFill, synthetic, std::string_view())->Iterations(301)->UseManualTime();
 
 // Clearing the message panel as a verdict leaves it (a line of the small
-// font at size 7 and one of the default font), against a memset of the
-// panel's 638x90 inner pixels, interleaved in one run: the whole clear
-// (frame and fill) and the fill alone.
+// font at size 7 and one of the default font), against memsets of the
+// panel's 638x90 pixels inside its frame, interleaved in one run: the whole
+// clear (frame and fill) and the fill alone, against one memset of as many
+// bytes (memset) and against a memset of each of the panel's rows in a
+// frame of the screen's size (memset_rows).
 void BM_MessagePanelClear(benchmark::State& state) {
-    constexpr std::size_t kPanelPixels = 638 * 90;
+    constexpr int kPanelTop = 386, kPanelRows = 90, kPanelLeft = 1, kPanelWidth = 638;
     openHeadlessScreen();
     clearviewport();
-    std::vector<std::uint8_t> target(kPanelPixels);
+    std::vector<std::uint8_t> target(static_cast<std::size_t>(kPanelRows * kPanelWidth));
+    alignas(64) static Framebuffer frame{};
     std::vector<double> clears;
     std::vector<double> fills;
     std::vector<double> memsets;
+    std::vector<double> rowMemsets;
     auto drawVerdict = [] {
         settextstyle(SMALL_FONT, HORIZ_DIR, 7);
         setcolor(colour::LightBlue);
@@ -211,16 +259,26 @@ void BM_MessagePanelClear(benchmark::State& state) {
         const double set = microseconds([&] { std::memset(target.data(), value, target.size()); });
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
+        const double setRows = microseconds([&] {
+            for (int y = kPanelTop; y < kPanelTop + kPanelRows; ++y)
+                std::memset(frame.data() + y * kScreenWidth + kPanelLeft, value, kPanelWidth);
+        });
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
         clears.push_back(clear);
         fills.push_back(fill);
         memsets.push_back(set);
+        rowMemsets.push_back(setRows);
         state.SetIterationTime(clear / 1e6);
     }
     state.counters["clear_us"] = median(clears);
     state.counters["fill_us"] = median(fills);
     state.counters["memset_us"] = median(memsets);
+    state.counters["memset_rows_us"] = median(rowMemsets);
     state.counters["clear_x_memset"] = median(clears) / median(memsets);
     state.counters["fill_x_memset"] = median(fills) / median(memsets);
+    state.counters["clear_x_memset_rows"] = median(clears) / median(rowMemsets);
+    state.counters["fill_x_memset_rows"] = median(fills) / median(rowMemsets);
     closegraph();
     installDisplayBackend(nullptr);
 }

@@ -1,8 +1,10 @@
 // The flood fill, in every engine the processor can run.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/graphics_access.h"
+#include "platform/present/display_backend.h"
 #include "platform/graphics/stored_image.h"
 #include "test_support.h"
 
@@ -148,3 +150,198 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnSpeckledPictures) {
         }
     }
 }
+
+// Boxes, which the fill paints a row at a time once it has proved them
+// boxes, and shapes that are nearly boxes and must be filled as any other:
+// a gap in a wall at its first or last pixel, a pocket past a wall, a
+// border pixel inside, boxes closed by the screen's edges, one row or one
+// column high, and the fill colour the border's own. Speckled inside, so
+// that the fill crosses other colours.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchOnBoxesAndNearBoxes) {
+    constexpr int kBorder = 7;
+    struct Box {
+        const char* name;
+        int left, top, right, bottom;  // the walls, drawn with rectangle()
+        std::vector<std::array<int, 3>> pixels;  // then these, {x, y, colour}
+        int seedX, seedY, fillColour;
+    };
+    const Box boxes[] = {
+        {"the message panel", 0, 385, 639, 476, {}, 5, 390, 0},
+        {"the whole screen", -1, -1, 640, 480, {}, 320, 200, 4},
+        {"the screen's top left corner", -5, -5, 100, 60, {}, 0, 0, 2},
+        {"the screen's bottom right corner", 600, 470, 700, 500, {}, 639, 479, 2},
+        {"one row", 10, 10, 90, 12, {}, 50, 11, 3},
+        {"one column", 10, 10, 12, 90, {}, 11, 50, 3},
+        {"one pixel", 10, 10, 12, 12, {}, 11, 11, 3},
+        {"a gap at the right wall's last row", 100, 100, 300, 200, {{300, 199, 0}}, 150, 150, 9},
+        {"a gap at the left wall's first row", 100, 100, 300, 200, {{100, 101, 0}}, 150, 150, 9},
+        {"a gap at the top wall's first pixel", 100, 100, 300, 200, {{101, 100, 0}}, 150, 150, 9},
+        {"a gap at the bottom wall's last pixel", 100, 100, 300, 200, {{299, 200, 0}}, 150, 150, 9},
+        {"a pocket past the right wall", 100, 100, 300, 200, {{301, 149, kBorder}, {301, 151, kBorder},
+                                                               {302, 150, kBorder}, {300, 150, 0}}, 150, 150, 9},
+        {"a border pixel inside", 100, 100, 300, 200, {{200, 150, kBorder}}, 150, 150, 9},
+        {"a border pixel in the seed's row", 100, 100, 300, 200, {{101, 150, kBorder}}, 150, 150, 9},
+        {"open corners", 100, 100, 300, 200, {{100, 100, 0}, {300, 200, 0}}, 150, 150, 9},
+        {"the fill colour the border's", 100, 100, 300, 200, {}, 150, 150, kBorder},
+        {"outside a box", 100, 100, 300, 200, {}, 50, 50, 9},
+    };
+    std::uint32_t random = 99;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    for (const Box& box : boxes) {
+        clearviewport();
+        for (int i = 0; i < 3000; ++i) {
+            const int colour = static_cast<int>(next() % 16);
+            putpixel(static_cast<int>(next() % 640), static_cast<int>(next() % 480), colour == kBorder ? 1 : colour);
+        }
+        setcolor(kBorder);
+        rectangle(box.left, box.top, box.right, box.bottom);
+        for (const auto& [x, y, colour] : box.pixels) putpixel(x, y, colour);
+        const Framebuffer expected = plainSearchFill(screenPixels(), box.seedX, box.seedY, kBorder, box.fillColour);
+        setfillstyle(SOLID_FILL, box.fillColour);
+        fill(box.seedX, box.seedY, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << box.name;
+    }
+}
+
+// A fill keeps what it reached and uses it again for the next fill in the
+// same region, once it has checked it against the screen: the second fill
+// must reach what a plain search reaches whatever was drawn in between,
+// from nothing at all to a shore opened or closed on the region's very
+// edges, and from a seed elsewhere in the region.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenFilledAgainAfterChanges) {
+    std::uint32_t random = 77;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    constexpr int kBorder = 4;
+    constexpr std::uint8_t kReached = 16;  // no screen colour
+    using Pixels = std::vector<int>;       // indices into the frame
+    struct Change {
+        const char* name;
+        // From the region's pixels and the shore's (its border pixels beside
+        // it), the pixels to paint and their colour.
+        Pixels (*pick)(const Pixels& region, const Pixels& shore);
+        int colour;
+    };
+    const Change changes[] = {
+        {"nothing", [](const Pixels&, const Pixels&) { return Pixels{}; }, 0},
+        {"a pixel inside another colour", [](const Pixels& region, const Pixels&) { return Pixels{region[region.size() / 2]}; }, 9},
+        {"a border pixel inside", [](const Pixels& region, const Pixels&) { return Pixels{region[region.size() / 2]}; }, kBorder},
+        {"the region's first pixel a border pixel", [](const Pixels& region, const Pixels&) { return Pixels{region.front()}; }, kBorder},
+        {"the region's last pixel a border pixel", [](const Pixels& region, const Pixels&) { return Pixels{region.back()}; }, kBorder},
+        {"the shore's first pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore.front()}; }, 1},
+        {"the shore's last pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore.back()}; }, 1},
+        {"a shore pixel opened", [](const Pixels&, const Pixels& shore) { return Pixels{shore[shore.size() / 3]}; }, 1},
+        {"the whole shore opened", [](const Pixels&, const Pixels& shore) { return shore; }, 2},
+    };
+    int filledAgain = 0;
+    for (int picture = 0; picture < 12; ++picture) {
+        for (const Change& change : changes) {
+            clearviewport();
+            for (int i = 0; i < 300; ++i) {
+                setcolor(next() % 3 == 0 ? kBorder : static_cast<int>(next() % 4));
+                line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
+            }
+            int sx = static_cast<int>(next() % 640), sy = static_cast<int>(next() % 480);
+            if (screenPixels()[sy * 640 + sx] == kBorder) continue;
+            const Framebuffer before = screenPixels();
+            const Framebuffer reached = plainSearchFill(before, sx, sy, kBorder, kReached);
+            setfillstyle(SOLID_FILL, 14);
+            fill(sx, sy, kBorder);
+            ASSERT_EQ(screenPixels(), plainSearchFill(before, sx, sy, kBorder, 14)) << change.name;
+            // The region and its shore, in the frame's order.
+            Pixels region, shore;
+            for (int i = 0; i < 640 * 480; ++i) {
+                const int x = i % 640, y = i / 640;
+                auto in = [&](int j) { return reached[j] == kReached; };
+                if (in(i)) region.push_back(i);
+                else if (before[i] == kBorder && ((x > 0 && in(i - 1)) || (x < 639 && in(i + 1)) ||
+                                                  (y > 0 && in(i - 640)) || (y < 479 && in(i + 640))))
+                    shore.push_back(i);
+            }
+            if (shore.empty()) continue;  // the whole screen
+            for (const int i : change.pick(region, shore)) putpixel(i % 640, i / 640, change.colour);
+            // Again, from another pixel of the region when the seed was painted over.
+            if (screenPixels()[sy * 640 + sx] == kBorder) sx = region.back() % 640, sy = region.back() / 640;
+            if (screenPixels()[sy * 640 + sx] == kBorder) continue;
+            const Framebuffer expected = plainSearchFill(screenPixels(), sx, sy, kBorder, 11);
+            setfillstyle(SOLID_FILL, 11);
+            fill(sx, sy, kBorder);
+            EXPECT_EQ(screenPixels(), expected) << "picture " << picture << ", " << change.name;
+            ++filledAgain;
+        }
+    }
+    EXPECT_GT(filledAgain, 80);
+}
+
+namespace {
+
+// A screen whose backend observes what is painted, as the browser's does,
+// and keeps which pixels each fill said it reached.
+class PaintObservingBackend final : public DisplayBackend {
+public:
+    bool openScreen() override { return true; }
+    void closeScreen() override {}
+    void wait(const WaitRequest&, const Framebuffer&, const Palette&, KeySink&) override {}
+    std::int64_t calendarSeconds() override { return 0; }
+    int readTextModeKey() override { return 0; }
+    void clearTextConsole() override {}
+    bool observesText() const override { return true; }
+    void areaPainted(const PaintedArea& area) override {
+        std::vector<int> pixels;
+        for (int y = area.top; y <= area.bottom; ++y)
+            for (int x = area.left; x <= area.right; ++x)
+                if (area.reached == nullptr || ((*area.reached)[y * 640 + x] & 0x80) != 0) pixels.push_back(y * 640 + x);
+        reached.push_back(std::move(pixels));
+    }
+
+    std::vector<std::vector<int>> reached;  // a list for each area painted
+};
+
+class ObservedFillInEachEngine : public ::testing::TestWithParam<PixelEngine> {
+protected:
+    void SetUp() override {
+        auto backend = std::make_unique<PaintObservingBackend>();
+        backend_ = backend.get();
+        installDisplayBackend(std::move(backend));
+        initgraph(nullptr, nullptr, "");
+    }
+    void TearDown() override {
+        closegraph();
+        installDisplayBackend(nullptr);
+    }
+    PaintObservingBackend* backend_ = nullptr;  // owned by the platform
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ObservedFillInEachEngine, ::testing::ValuesIn(runnablePixelEngines()), engineName);
+
+}  // namespace
+
+// A backend that observes what is painted is told the very pixels a fill
+// reached, whichever way the fill went: a box proved a box, a fill made
+// afresh and the same fill again from what the last one kept.
+TEST_P(ObservedFillInEachEngine, TheBackendIsToldExactlyThePixelsReached) {
+    constexpr int kBorder = 7;
+    setcolor(kBorder);
+    rectangle(10, 10, 200, 100);                     // a box
+    rectangle(300, 200, 500, 400);                   // and one with a pillar in it
+    rectangle(350, 250, 360, 330);
+    for (int x = 310; x < 490; x += 7) putpixel(x, 390, 3);  // crossed, not stopping
+    struct Fill {
+        const char* name;
+        int x, y, colour;
+    };
+    const Fill fills[] = {{"the box", 50, 50, 2}, {"afresh", 320, 220, 5}, {"again", 480, 380, 6}};
+    for (const Fill& fill : fills) {
+        const Framebuffer before = screenPixels();
+        const Framebuffer expected = plainSearchFill(before, fill.x, fill.y, kBorder, fill.colour);
+        const Framebuffer reached = plainSearchFill(before, fill.x, fill.y, kBorder, 16);  // no screen colour
+        std::vector<int> region;
+        for (int i = 0; i < 640 * 480; ++i)
+            if (reached[i] == 16) region.push_back(i);
+        backend_->reached.clear();
+        setfillstyle(SOLID_FILL, fill.colour);
+        floodfillWith(GetParam(), fill.x, fill.y, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << fill.name;
+        ASSERT_EQ(backend_->reached.size(), 1u) << fill.name;
+        EXPECT_EQ(backend_->reached[0], region) << fill.name;
+    }
+}
+

@@ -22,6 +22,8 @@ void requireGraphics() {
     endProcess(255);
 }
 
+bool paintingObserved() { return displayBackend().observesText(); }
+
 void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached) {
     DisplayBackend& backend = displayBackend();
     if (backend.observesText()) backend.areaPainted(PaintedArea{left, top, right, bottom, reached});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "fill_engines.h"
 #include "platform/graphics/fonts/stroked_font.h"
 #include "platform/graphics/graphics.h"
 
@@ -17,7 +18,9 @@ namespace drawing {
 
 struct GraphicsState {
     bool active = false;  // initgraph succeeded and closegraph has not run
-    Framebuffer pixels{};
+    // On a cache line's start, as a row of 640 pixels then is too: the fills
+    // and copies run over whole blocks of a row.
+    alignas(64) Framebuffer pixels{};
     Palette palette = kDefaultPalette;
     int colour = 15;
     int fillPattern = SOLID_FILL;
@@ -31,6 +34,10 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
+    // What the last whole fill that was not a box reached (fill.cpp): a
+    // water of the map is filled twice in a row, highlighted and restored,
+    // the same both times unless something was drawn over its shores.
+    FillRegion lastFill;
 };
 
 // A plain object rather than a function-local static: every pixel drawn
@@ -44,6 +51,8 @@ inline GraphicsState& state() { return graphicsState; }
 // program the way the old graphics layer did.
 void requireGraphics();
 
+// True when the backend observes text, and so is told what is painted.
+bool paintingObserved();
 // Tells a backend that observes text what an operation painted over.
 void notePainted(int left, int top, int right, int bottom, const Framebuffer* reached = nullptr);
 

@@ -1,18 +1,15 @@
-// The span fill over blocks of thirty-two pixels, for processors with AVX2:
-// this file alone is compiled for them, and fill.cpp calls it only where
-// the processor has AVX2. Elsewhere it builds to nothing.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The AVX2 engine: the span fill over blocks of thirty-two pixels
+// (fill_engines.h). This file alone is compiled for AVX2, and fill.cpp
+// calls it only where the processor has it. Elsewhere it builds to nothing.
+#include "fill_engine.h"
+
+#ifdef KORVANDA_FILL_AVX2
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "fill_avx2.h"
-#include "fill_engine.h"
-
-namespace {
-
-struct Avx2Blocks {
+struct drawing::Avx2Blocks {
     static constexpr int kLanes = 32;
     using PixelBlock = __m256i;
     static PixelBlock loadBlock(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
@@ -26,6 +23,15 @@ struct Avx2Blocks {
         return _mm256_blendv_epi8(under, over, mask);
     }
     static unsigned highBits(PixelBlock block) { return static_cast<unsigned>(_mm256_movemask_epi8(block)); }
+    // Lane i set where bit i of `lanes` is: each byte of the bits spread
+    // over eight lanes, each lane keeping its own bit.
+    static PixelBlock lanesOf(unsigned lanes) {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(lanes)),
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    }
     // Lanes first..last (inclusive) set.
     static PixelBlock laneRange(int first, int last) {
         const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
@@ -35,13 +41,6 @@ struct Avx2Blocks {
     }
 };
 
-}  // namespace
-
-drawing::FillBox drawing::spanFillAvx2(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border,
-                                       std::uint8_t fill) {
-    return spanFill<Avx2Blocks>(pixels, seedX, seedY, border, fill);
-}
-
-void drawing::clearMarksAvx2(std::uint8_t* pixels, const FillBox& box) { clearMarks<Avx2Blocks>(pixels, box); }
+template struct drawing::FillEngine<drawing::Avx2Blocks>;
 
 #endif
