@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What a font file can cost: the list screen's 51 names drawn at size 6
 // through the graphics layer, in the real small font, in the heaviest font
 // the reader still takes (every glyph at the bounds on strokes, points and

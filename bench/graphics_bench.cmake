@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # OpenCV is a benchmark-only dependency: the comparison is skipped without it.
 find_package(OpenCV QUIET COMPONENTS core imgproc)
 if(OpenCV_FOUND)

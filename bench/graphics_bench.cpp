@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Flood fill against OpenCV's on the same regions, and the cost of turning a
 // frame of palette indices into displayable pixels.
 //

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # CPU used by korvanda while its window waits at the title's key prompt.
 # A wait sleeps in the event loop, so the figure should be zero or close.
 #

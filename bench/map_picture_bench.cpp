@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Reading and drawing a 640x365 map picture kept as five strips (the real
 // map's shape), from a fixture file in a temporary directory. Reports the
 // most picture memory held at once next to the size of one strip.

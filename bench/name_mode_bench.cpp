@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // One whole name-mode turn without its pauses (which take no time in the
 // headless backend): pick, prompt, highlight, read the line, verdict, restore.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Lighthouse on the page, as its mobile and desktop presets measure it, in
 // Debian's chromium, in both editions: fails unless accessibility, best
 // practices and SEO are 100 and nothing shifts at load; prints performance,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // One whole name-mode turn run headless, without pauses: the desktop figure
 // the browser edition's turn is measured against (web/e2e/measure.mjs plays
 // the same keys with the same start time in chromium). A turn: pick and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Main-thread cost of typing into the page as a learner does: real key
 // input (the DevTools protocol's key events, through Playwright's keyboard)
 // into the focused answer field, on a 390x844 phone with its CPU slowed 4x

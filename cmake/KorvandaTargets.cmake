@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # How the program's libraries are declared. Each subsystem is one static
 # library with an explicit list of sources and of the headers it offers;
 # those headers are reachable only through a per-library include directory,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Run by CPack before it packs: without dpkg-shlibdeps (dpkg-dev) CPack
 # would quietly write a package that depends on nothing.
 find_program(KORVANDA_SHLIBDEPS dpkg-shlibdeps)

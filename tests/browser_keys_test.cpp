@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The browser's names for the table's keys and what one page keydown gives
 // the program: a table key, a typed character, or nothing when the browser
 // keeps the key.

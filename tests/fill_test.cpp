@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The flood fill, in every engine the processor can run.
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The fonts: the stroked font file's reader refuses every malformed file,
 // the font's measures keep the screens' text where the screens need it, the
 // bitmap tables hold the printable characters the right way up, and all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The French edition: how it is chosen, that its texts fit where they stand,
 // and how every form of an answer is judged in both editions, both by the
 // judging itself and through whole sessions of find and name mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The fuzzers' seeds take the paths the fuzzers are there for: the map
 // picture seeds draw whole pictures, in both layouts up to the full screen,
 // within the map target's memory budget (one seed is refused, one runs out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Drawing on the screen: its state, lines, rectangles, bars and the palette.
 #include "platform/graphics/graphics_access.h"
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Stored images: their size, the encoder and putimage.
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A key sink that keeps the codes pushed into it, for the tests of the key
 // tables and of each backend's key translation.
 #pragma once

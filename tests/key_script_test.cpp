@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The key script's names for the table's keys and what a script's text
 // gives: the keys the headless backend plays and the replay tool reads.
 #include <gtest/gtest.h>

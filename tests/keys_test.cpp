@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The one key table: each key's PC codes, and the rules for characters and
 // Ctrl with a letter. The names each backend and tool gives the keys are
 // tested with them: browser_keys_test.cpp, key_script_test.cpp and

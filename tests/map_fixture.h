@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A small map picture for tests that run whole modes before (or apart from)
 // the real map: white water, a black-shored lake around lake erie's seed,
 // grey land elsewhere, written as can.bgi into a temporary directory that

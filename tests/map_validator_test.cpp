@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The committed map picture against the catalogue: every waterway is
 // highlighted and painted back through the real drawMapPicture and
 // drawWaterway on a full screen, and what the highlighter relies on is

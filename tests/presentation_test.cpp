@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // From the screen to a display: colours, frame conversion in every engine,
 // the changed boxes, the shown frame and full screen.
 #include <algorithm>

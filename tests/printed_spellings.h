@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The spellings maps print for three of the catalogue's entries, written
 // down apart from the program's own table, for the tests that type them.
 #pragma once

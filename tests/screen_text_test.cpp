@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The words on the screen as a backend that observes text sees them: small
 // drawings on a screen of their own, and the whole program run headless,
 // the lines noted at every wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The desktop window's keys: SDL's keyboard events, made by hand, turned
 // into the codes the program reads, as the key script's and the browser's
 // names are in key_script_test.cpp and browser_keys_test.cpp. No window is

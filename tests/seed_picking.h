@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Seeds that make name mode ask a chosen waterway first.
 #pragma once
 

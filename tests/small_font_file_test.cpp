@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The small font's file as the graphics layer finds and loads it: anything
 // but a regular font file within the font's limits counts as a missing font
 // (text in the default font at size 1), loading never blocks, a font that

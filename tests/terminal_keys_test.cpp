@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The desktop program's one read from its terminal (the out-of-memory
 // prompt's key) puts the terminal in raw mode; every signal that ends the
 // program there must put it back first, and end the program by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "test_support.h"
 
 ReplayRun replay(std::string_view keys, ReplayOptions options) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Shared fixtures: a headless graphics screen, key scripts, replays, and
 // pixel helpers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The wait reports of the window checks: only a pipe or FIFO the caller
 // opened for writing carries them, anything else is refused in one line,
 // and a report never makes the program wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The words that stand for the highlighted waterway when the map cannot be
 // seen, in English and in French: one for each catalogue entry, each its own,
 // none giving the answer away or pointing at another answer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The Debian source package built the way Debian builds it, from the
 # committed tree (git archive HEAD): the upstream tarball, then
 # dpkg-buildpackage -us -uc in one folder, and again in another (another

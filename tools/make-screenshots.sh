@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Makes the README's screenshots with the replay tool from a built tree: each
 # is the screen where the program waits for the key after the given keys.
 set -euo pipefail

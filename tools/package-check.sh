@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The Debian package, end to end: builds it from BUILD_DIR (configured and
 # built already), checks its desktop entry, metainfo and the package itself
 # (desktop-file-validate, appstreamcli validate --no-net, lintian: no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The whole test suite: a plain build and a sanitizer build, each running
 # every test, then the fuzzers and the browser edition's tests. Exits
 # non-zero on the first failure.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Installs what building and running korvanda needs on Debian 12; with
 # --test, also what the tests need (Xvfb, clang's fuzzer runtime, chromium,
 # the Debian package's checkers). dpkg-dev and file make the package. With

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Builds the browser edition with Debian's emscripten into build-web/site/
 # (KORVANDA_WEB_BUILD overrides build-web): a folder of static files that any
 # web server can host. Serve it, e.g.:

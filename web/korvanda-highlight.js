@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Where to look on the map. A highlight the program draws (a waterway in
 // yellow) can be a few pixels wide: at a phone's fitted size it cannot be
 // seen. The page finds it in the frame itself, as the pixels that turned

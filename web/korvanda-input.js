@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Keys from taps, buttons and the text field, all handed to the program's
 // keydown listener as a keyboard's keys would be, and the field kept
 // showing the line the program holds.

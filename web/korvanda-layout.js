@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Layout and scaling. The program's 640x480 canvas is shown as it is, at a
 // whole number of device pixels per screen pixel, scaled by the browser's
 // compositor with nearest-neighbour sampling: no page script copies or

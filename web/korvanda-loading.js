@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Loading: fetches the program's WebAssembly and its data package with a
 // progress bar, checks each against the build's size and SHA-256, fetches a
 // damaged copy once more from the network, says when the network is slow or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Offline and updates: registers the service worker that keeps the page
 // playable without a network, and brings a new build in whole. The browser
 // finds a new worker when the page is loaded; it fetches and checks the new

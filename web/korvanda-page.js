@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The page around the program: puts the parts together. Loading
 // (korvanda-loading.js) fetches and checks the program's files with a
 // progress bar; the layout (korvanda-layout.js) shows the 640x480 screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // SHA-256, for the page's check of its files where the browser offers no
 // digest of its own (crypto.subtle exists only on https and localhost).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The page's own words in both editions, English and French side by side,
 // and the rule that picks the edition. A classic script, not a module: the
 // page runs it first (it also speaks from a folder opened from disk, where

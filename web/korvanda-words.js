@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What the screen says, as page text and for screen readers. The program's
 // backend reports the lines its screen shows ("left top right bottom<TAB>
 // text" a line); the panel shows them at a reading size (the list of names

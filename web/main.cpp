@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The browser edition's entry: the very same program, over the canvas
 // backend. The page learns how the program ended through Module.onExit and
 // chooses the edition with Module.arguments ("--language=fr").

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Draws the browser edition's app icons from the program's own map: the
 desktop's replay tool shows hudson bay found (yellow), and the square of the
 map around it becomes icon-192.png and icon-512.png, and, for launchers that

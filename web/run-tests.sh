@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The browser edition's tests: builds the web edition and, for comparison,
 # the desktop program's replay tool and turn benchmark; runs the end-to-end
 # test in headless chromium (Debian's, found on PATH) against the built page

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Names the built site: korvanda-build.js gives each file's size and
 # SHA-256 and a version made from them all (the page checks the files it
 # fetches against it), and sw.js is the service worker with that record in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The service worker (korvanda-build.js, which names the build and its
 // files, is put in front of this when the site is built). On the first
 // visit it keeps every file of the page in a cache named after the build,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "map/map_picture.h"
 
 #include <cstdio>

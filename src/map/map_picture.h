@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The map picture file "can.bgi" and the loader that paints it: a 27-byte
 // header (palette, right edge, bottom row, where the image data starts),
 // then one stored-image block, or five strip blocks for a tall picture.

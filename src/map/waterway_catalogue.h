@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The 51 waterways the quiz knows: their names (the answers, compared byte
 // for byte) and how each is painted over the map picture. Points are screen
 // pixels on the map picture. Constant data only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A few words for each waterway of the catalogue, in its order, for a player
 // who cannot see the map: what kind of water it is, where it lies and what
 // it flows into or lies between, without a word of its own name, nor one

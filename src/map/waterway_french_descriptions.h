@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The French edition's words for each waterway of the catalogue, in its
 // order, for a player who cannot see the map: the same facts as the English
 // ones, in Canadian French usage and toponymy, without a word of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The catalogue's waterways by their French names, one row per catalogue
 // entry and in its order. Where Canada gives a name of pan-Canadian
 // significance an official French form (Treasury Board circular 1983-58, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "map/waterway_highlighter.h"
 
 #include "platform/graphics/colours.h"

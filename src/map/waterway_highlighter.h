@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Paints one waterway over the map picture: yellow to show it, or back in
 // the map's own colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The answers the quiz takes for a waterway: its catalogue name, or the
 // name as maps and atlases print it where the catalogue's own spelling
 // differs. The catalogue's names stay what the screens and the list show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Name mode, the quiz: a waterway is highlighted and the player names it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The list of all waterway names, in two columns.
 #pragma once
 

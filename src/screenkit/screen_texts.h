@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Every text the screens draw and where each stands, in both editions. The
 // English texts and places are the original edition's; the French ones are
 // placed so they fit the panels they stand in, at the same fonts and sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Text at a moving cursor, the two panels at the foot of the map screens,
 // the key prompt, and the reading of single keys and typed lines.
 #pragma once

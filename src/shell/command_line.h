@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The desktop program's command line. With no arguments it runs the quiz,
 // as it always has; --language=fr or --language=en chooses the edition over
 // the locale; --help and --version answer without opening a window. Any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Which edition a run speaks. The desktop follows the locale, as desktop
 // programs do, and an option overrides it; the browser passes the option.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The desktop program: the quiz in an SDL2 window.
 #include <cstdio>
 #include <optional>

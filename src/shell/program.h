@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Start-up and the loop over screens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "shell/title_screens.h"
 
 #include "platform/system/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The program-wide quiz state and the screens the program moves between.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Draws both editions of the study atlas again from the repository's map,
 font and legend, and checks them:
   - every page byte for byte the committed one (docs/atlas/, docs/atlas-fr/),

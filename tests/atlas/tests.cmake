@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Both editions of the study atlas drawn again from the repository's map,
 # font and legend: byte for byte the committed pages, the same views in
 # both, other words in French, and no caption out of its room.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Limits the fuzz targets run under, shared with the test that checks their
 // seeds still take the paths the targets are there to reach.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Writes the font fuzzer's largest seed into tests/fuzz/corpus/stroked_font_fuzz/:
 a font the reader takes that is exactly as long as a font file may be
 (64 KiB), every one of its 255 glyphs full of strokes, so the fuzzer starts

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Writes the map picture fuzzer's seeds into tests/fuzz/corpus/map_picture_fuzz/:
 whole pictures in both layouts, from a tiny one to a full-screen one, that
 the fuzz target's memory budget lets through, and a few that take the

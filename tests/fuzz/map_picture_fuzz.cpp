@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Feeds arbitrary bytes to the map picture loader as its file, on a headless
 // screen. The loader must draw the picture, run out of memory (status 12)
 // or refuse the file (status 3) without having touched the screen or the

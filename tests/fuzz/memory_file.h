@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A file that lives in memory (memfd), named by /proc/self/fd: the fuzz
 // targets hand each input to the program's real file loading through it,
 // without writing to disk for every input.

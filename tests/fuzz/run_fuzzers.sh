@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Builds every libFuzzer target with clang and runs each for a while; fails
 # on the first finding (crash, sanitizer report, leak, timeout, memory blow-up).
 #

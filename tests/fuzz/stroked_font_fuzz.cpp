@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Feeds arbitrary bytes to the graphics layer as its small font file, and
 // draws with whatever it makes of them: the file goes through the real
 // loading (file type, size limit, the reader), the text through the real

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # libFuzzer targets, built only with -DKORVANDA_FUZZ=ON and clang. Each
 # target is named <something>_fuzz, lands in ${CMAKE_BINARY_DIR}/fuzz and
 # takes its seeds from tests/fuzz/corpus/<target>/; tests/fuzz/run_fuzzers.sh

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # cmake -DSRC=<src dir> -P folder_includes.cmake
 # No file of a layer's folder includes a header of a layer above it: each
 # folder of src/ may include its own headers and those of the folders

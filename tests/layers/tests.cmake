@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The layers hold: a library's code that includes a header of a library it
 # does not link must fail to build. Each check builds one small probe that
 # does exactly that and passes only when the compiler cannot find the header.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """The program's exit statuses with standard output a pipe whose reader has
 gone: the messages it writes there are lost, the status stays its own.
 

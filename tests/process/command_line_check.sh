@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The windowed program's command line: --help and --version answer on
 # standard output without a window; a known option misused is a usage error
 # on standard error; any other argument is ignored, and no options still

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # korvanda-replay copied away from the build tree, as a player would run the
 # program, with a good can.bgi and something odd named LITT.CHR beside it: a
 # FIFO, a directory, a link to /dev/zero, a valid but absurdly heavy font.

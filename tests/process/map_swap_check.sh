@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # can.bgi swapped for a FIFO and back, over and over, while the program
 # starts: whichever it finds, it must never block. Each run ends, within a
 # few seconds, either as the key script says (the map was a file) or with

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """tools/run-tests.sh, sent SIGINT or SIGTERM to its own process alone (not
 its group) during the window checks or during the browser stage, stops at
 once by that signal, ends every process it started, and leaves no browser

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The program run as a player runs it, checked from outside: odd files named
 # like its data files, and standard output a pipe nobody reads.
 if(TARGET korvanda-replay)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The desktop entry's StartupWMClass is the class the program's window
 # carries, so the desktop puts the running window under the menu entry's icon;
 # and the window's own icon (_NET_WM_ICON, what window lists and switchers

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Every screen of the quiz, byte for byte against the committed frames
 # (renewed on purpose only: tools/reference-frames/frames.sh renew).
 add_test(NAME reference_frames

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The committed icons, the browser edition's and the desktop's, are what
 # web/make-icons.py draws from today's map: a changed map or a changed tool
 # without the icons drawn again fails here; so does a window icon table

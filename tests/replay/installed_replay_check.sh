@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # An installed korvanda-replay, run from an empty folder, finds its own data
 # and draws exactly the frames of the reference replay run beside the data.
 # usage: installed_replay_check.sh INSTALLED_REPLAY REFERENCE_REPLAY REFERENCE_DATA_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # `cmake --install` into a fresh prefix: the programs, their data, the
 # desktop entry, metainfo, icons and manual pages land where a Debian
 # package has them, and the installed programs find their own data there.

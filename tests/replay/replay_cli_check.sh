@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # korvanda-replay from the command line: frames, frame list, exit statuses.
 # usage: replay_cli_check.sh REPLAY DATA_DIR VERSION
 set -u

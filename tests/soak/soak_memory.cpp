@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Soak: 10,000 trips between the menu, the modes and the list must peak at
 // the same heap use as 100 trips. Counts every allocation of the process.
 #include <malloc.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The soak counts allocations with its own operator new, which the
 # sanitizers' allocator would fight: plain builds only.
 if(NOT KORVANDA_SANITIZE)

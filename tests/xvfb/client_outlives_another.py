@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Exits 0 when a client that is still connecting to the display keeps its
 connection while another client comes and goes, 1 when the server drops it.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Asks an X window to close, as a window manager's close button does: a
 WM_DELETE_WINDOW message of the WM_PROTOCOLS kind sent to the window.
 

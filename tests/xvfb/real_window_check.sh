@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Runs korvanda in a real X window (Xvfb) and checks what the window shows
 # and how the program ends; or runs it with no display at all.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Reads the 640x480 picture back out of a screenshot of the korvanda window.
 
 The window shows the picture scaled by a whole factor and centred, so a

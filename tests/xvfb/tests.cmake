@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The program in a real X window under Xvfb, and with no display at all.
 # A missing X tool fails the window checks unless KORVANDA_ALLOW_SKIP=1 asks
 # for a skip (77); a missing map picture is always a failure.

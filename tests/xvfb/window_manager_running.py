@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Exits 0 once a window manager has announced itself on the display's root
 window (the _NET_SUPPORTING_WM_CHECK property that managers set when they
 have taken over), 1 when none has.

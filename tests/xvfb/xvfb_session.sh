@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Sourced by the scripts that run korvanda under Xvfb: a work directory, the
 # processes to stop on exit, and the X server itself. Everything started
 # here is stopped and waited for however the script ends: on exit, on

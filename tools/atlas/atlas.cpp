@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Draws the study atlas for a classroom, every page 1200 x 1600 pixels (at
 // 150 pixels to the inch 8 x 10.67 inches, inside both A4 and US Letter):
 //   page 1        the whole map with a legend: the province and territory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Every word the study atlas prints, in each edition, in UTF-8 (the atlas
 // turns it into the program's code page before drawing it). The English
 // words are those of the original atlas, which stays as it is; the French

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The map picture's projection, as the map builder's raster stage makes it
 // (tools/mapbuilder/raster.py: LCC and AFFINE; the atlas's test compares
 // them): a Lambert conformal conic on the WGS84 ellipsoid, then an affine fit

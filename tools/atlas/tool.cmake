@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The study atlas docs/atlas/page-N.png (and its French edition,
 # docs/atlas-fr/): each waterway highlighted on a crop of the map with a
 # locator. tools/mapbuilder/build_map.sh runs it after building the map and

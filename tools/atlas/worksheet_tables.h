@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The worksheet's fixed choices: the number each waterway carries, the
 // marks moved from a water's fill seed to where a teacher would point, and
 // the insets that show the crowded parts of the map larger. Both editions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "common/indexed_png.h"
 #include "platform/present/frame_conversion.h"
 

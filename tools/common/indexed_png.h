@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The one PNG writer of the tools (replay frames, the atlas, the map
 // builder's preview): 8-bit indexed pictures in the screen's 16 colours.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Converts a Hershey font (.jhf) into the small stroked font file LITT.CHR.
 
 The file layout is described in tools/fonts/README.md. Coordinates are kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Draws lines of text in the program's fonts at the sizes the screens use and
 // writes them as a PNG, to look at the glyphs the font tools made:
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Builds data/can.bgi, the map picture, from real geography:
 #   1. GMT (GSHHG shorelines, DCW provinces) gives a land/water mask and the
 #      province and neighbour-country polygons;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The helpers the map checks share: line pixels as the platform draws
 // them, contrast, connected pieces, the catalogue's lines.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The tables the map checks judge by: expected overlaps, river mouths,
 // lake parts, islands and the texts of the map screens.
 #include <algorithm>

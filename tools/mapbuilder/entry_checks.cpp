@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Each entry's checks on the picture: one function per check, each adding
 // its figures and faults to the entry's result.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What the highlighter needs of the map picture, checked on the real screen:
 // the picture painted by drawMapPicture and every waterway drawn by
 // drawWaterway. The map builder runs these before it writes data/can.bgi and

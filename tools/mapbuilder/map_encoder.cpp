@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "mapbuilder/map_encoder.h"
 
 #include "map/map_picture.h"

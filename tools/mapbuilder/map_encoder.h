@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The map builder's encoder: a picture on the screen as a map picture file
 // the program's loader reads back, one stored-image block for a short
 // picture, five overlapping strips for a tall one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The map builder's last stage, run by build_map.sh.
 //
 //   mapbuilder --dump-lines OUT

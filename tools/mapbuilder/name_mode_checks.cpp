@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Name mode played over the map: every entry highlighted, judged and
 // restored, with the score line drawn as the mode draws it.
 #include "map/waterway_highlighter.h"

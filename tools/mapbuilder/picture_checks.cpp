@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The checks of the picture as a whole: land colours, river mouths, lake
 // parts, islands, specks, the texts of the map screens and the score's box.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Builds the map picture's raster: real shorelines and provinces, projected,
 warped onto the catalogue's control points, classified into water, shore and
 land colours, then corrected by the committed fix-up list.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # Installs what build_map.sh needs (Debian packages only): GMT with the GSHHG
 # shorelines and the DCW borders, Debian's Python packages, and img2pdf for
 # the atlas's PDF. Neither the program nor its tests need these.

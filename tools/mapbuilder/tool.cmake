@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The map checks: what the highlighter needs of the map picture, one
 # function per check; and the encoder that writes the picture file. The map builder runs them before it writes
 # data/can.bgi; the map validator test runs them on the committed file.

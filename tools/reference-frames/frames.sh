@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The reference frames of every screen of the quiz (tests/reference-frames/):
 # one session an edition through korvanda-replay, its screens' frames compared byte for
 # byte with the committed PNGs, or written over them.

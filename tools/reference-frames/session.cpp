@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // korvanda-reference-session [--language=fr] SEED KEYFILE SCREENFILE: writes
 // the key script of one session that passes every screen of the quiz, for
 // korvanda-replay --seed SEED (and the same --language), and the list of

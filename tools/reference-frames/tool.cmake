@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
 # The key script and screen list of the quiz's reference frames
 # (tools/reference-frames/frames.sh, tests/reference-frames/).
 add_executable(korvanda-reference-session ${CMAKE_CURRENT_LIST_DIR}/session.cpp)

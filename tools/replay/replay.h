@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Runs the program headless from a key script: the engine of korvanda-replay
 // and of the tests that drive the whole program.
 #pragma once

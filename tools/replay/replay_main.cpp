@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // korvanda-replay: runs the program headless from a key script.
 //   korvanda-replay [--language=fr|en] [--seed N] [--frames DIR [--only-frames N,N...]] [--no-graphics]
 //                   [--heap-limit BYTES] KEYFILE

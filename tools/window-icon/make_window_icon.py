@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: LGPL-3.0-or-later
 """Writes the desktop window's icon as a constexpr table, from the package's
 own 64x64 icon (packaging/icons/hicolor/64x64/apps/, which web/make-icons.py
 draws from the map): the program then needs no image decoder to set it.
@@ -32,6 +33,7 @@ def table_text(root):
     for start in range(0, len(values), PER_LINE):
         lines.append("    " + ", ".join(f"0x{v:08x}" for v in values[start:start + PER_LINE]) + ",")
     return (
+        "// SPDX-License-Identifier: LGPL-3.0-or-later\n"
         f"// The window's icon, {ICON.name}\n"
         f"// of {ICON.parent}/, as 0xAARRGGBB values a row at a time.\n"
         "// Written by tools/window-icon/make_window_icon.py; do not edit.\n"

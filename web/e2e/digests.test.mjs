@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Damaged copies and digests: the page's own SHA-256 and the offline copy
 // healing.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The page as a learner uses it, on phone, tablet and desktop profiles:
 // highlights that can always be found (a ring over the map, "Show me"),
 // answers the field and the program agree on, a damaged page module said

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The French edition: its words, how the edition is chosen, a French phone
 // playing, accents from any keyboard, its failures said in French.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What the end-to-end test and the measurements share: a static server for
 // the built site, Debian's chromium through playwright-core, the page's own
 // counters, the canvas's pixels, and the desktop program's frames for the

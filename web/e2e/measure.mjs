@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The browser edition's figures: transfer size, time to the first title
 // frame (desktop, and a phone with its CPU slowed 4x), the screen's size and
 // the size of its words at common window sizes, the share of the screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Offline: the page after one visit, and new builds taking over.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';

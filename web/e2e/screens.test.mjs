@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The browser edition in headless chromium, checked against the desktop
 // program: every screen the page shows must be, pixel for pixel, the frame
 // korvanda-replay captures at the same wait for the same keys; the keys the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What the screen says: the live region and the labelled controls.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Failures to start: a page opened from disk, no WebAssembly, files
 // missing, damaged or slow, a dropped connection.
 import assert from 'node:assert/strict';

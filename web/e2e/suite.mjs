@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What the page's test files share: the site's server and a browser for
 // each file, the desktop program to compare with, keys and device profiles.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Touch devices: a phone and a tablet play by taps and their own keyboard;
 // the map, the question and the answer stay in view.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Typing after a control: letters, Space and Enter still reach the answer
 // after a control is used by mouse, finger or keyboard.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The screen on the page: the program's canvas filling its room at every
 // window size, every device pixel its screen pixel's colour.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Words, field, keyboard, magnifying: the screen's words as page text, the
 // field, focus, magnifying and pinching, control sizes and contrast.
 import assert from 'node:assert/strict';

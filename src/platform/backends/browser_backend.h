@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The browser display: the 640x480 screen on a web page's <canvas>. Each
 // wait presents the frame with putImageData and then sleeps asynchronously
 // (the program is built with Asyncify), so a waiting program costs the page

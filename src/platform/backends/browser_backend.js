@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The page side of the browser backend (browser_backend.cpp), linked in
 // with emscripten's --js-library: each function below is one the C++ calls.
 //

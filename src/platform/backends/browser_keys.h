@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // How the browser edition maps a page's keydown to the program's keys. Kept
 // apart from the canvas backend so it is built and tested natively too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A display nobody sees: keys come from a script, pauses advance a virtual
 // clock and take no real time, and every frame the program waits on can be
 // captured. Tests and the replay tool run the program through it.

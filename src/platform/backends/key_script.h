@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The key script the headless backend plays and the replay tool reads: the
 // keys of a run written down as text, with <names> for the keys that type
 // no character.

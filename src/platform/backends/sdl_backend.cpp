@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The 640x480 screen in an SDL2 window. The picture is scaled by a whole
 // factor and letterboxed, so every screen pixel is the same square block.
 // All waiting happens inside SDL's event wait: an idle program uses no CPU.

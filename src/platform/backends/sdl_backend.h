@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The desktop display: an SDL2 window holding the 640x480 screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // SDL's keys as the key table's, and SDL's keyboard events as the
 // program's key codes.
 #pragma once

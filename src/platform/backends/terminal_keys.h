@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // One key from the terminal the program was started from, read after the
 // window has closed (the text screen's "press any key"). The terminal is in
 // raw mode only while the read lasts, and is put back however the read ends,

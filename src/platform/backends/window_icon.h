@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The window's icon, io.github.korvanda.Korvanda.png
 // of packaging/icons/hicolor/64x64/apps/, as 0xAARRGGBB values a row at a time.
 // Written by tools/window-icon/make_window_icon.py; do not edit.

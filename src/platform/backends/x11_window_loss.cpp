@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "platform/backends/x11_window_loss.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // A window destroyed from outside the program (xdotool windowclose, a window
 // manager's "kill") leaves SDL making requests about a window that is gone.
 // Xlib's default handler for the errors that follow prints "X Error of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The drawing state and its primitives: the screen's lifetime, colours,
 // the current position, lines, rectangles, bars and the palette.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The platform's drawing state and what the drawing files share: the one
 // record of colour, fill, text style, position, palette and pixels, and
 // the one line rasteriser. Only the graphics layer's own files include it.

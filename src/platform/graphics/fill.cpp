@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The flood fill: 4-connected, from a seed, over every pixel that is not of
 // the border colour. The span fill runs in one of the engines of
 // fill_engines.h: AVX2 on a processor that has it, else the build's

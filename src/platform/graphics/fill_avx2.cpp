@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The AVX2 engine: the span fill over blocks of thirty-two pixels
 // (fill_engines.h). This file alone is compiled for AVX2, and fill.cpp
 // calls it only where the processor has it. Elsewhere it builds to nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The baseline engine: the span fill over sixteen pixels in the vectors
 // every processor the build is for has, SSE2 on x86-64 and SIMD128 in
 // WebAssembly (fill_engines.h). A build with no such vectors has no

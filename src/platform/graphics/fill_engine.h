@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The span fill's engine, over blocks of pixels of the including file's
 // choice: a Blocks type gives PixelBlock, kLanes (16 or 32 pixels, a row
 // being a whole number of blocks) and the block operations. Each engine's

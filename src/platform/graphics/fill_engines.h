@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The flood fill's engines. One engine is the span fill (fill_engine.h)
 // over one kind of pixel block, and each is built in a file of its own,
 // compiled for the processors that run it:

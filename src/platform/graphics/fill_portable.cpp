@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The portable engine: the span fill over sixteen pixels as plain bytes,
 // for any processor (fill_engines.h).
 #include <array>

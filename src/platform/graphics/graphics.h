@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The graphics layer the program draws through: a 640x480 screen of 16
 // palette indices, with the classic routine names the screens are written
 // against. Drawing state (colour, fill, text style, position, palette) is

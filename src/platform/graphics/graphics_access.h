@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The screen and the drawing state read back: for presenting and capturing
 // frames, and for the tools and tests that look at what was drawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Stored images: their size, drawing one, and the codec's encoder.
 //
 // Stored-image layout: two little-endian words (width-1, height-1), then for

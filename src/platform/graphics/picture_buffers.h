@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Memory for map picture blocks, with an optional limit so that running out
 // of memory can be tried on purpose (korvanda-replay --heap-limit), and a
 // count of what is held, for the memory figures.

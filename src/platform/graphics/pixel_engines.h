@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The engines the flood fill and the frame conversion run in. The program
 // always runs the fastest one its processor has; tests choose each one in
 // turn, so that every engine is tested on every machine that can run it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The words on the screen, for a display backend that tells them to
 // assistive technology: the texts the platform has drawn (see
 // DisplayBackend::textDrawn) that can still be seen. A text is seen while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The stored-image codec that putimage reads, for the tools that make
 // images and the tests that draw them.
 #pragma once

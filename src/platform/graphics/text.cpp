@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Text: the style, outtextxy's one renderer for both fonts, text metrics,
 // and telling an observing backend what a text changed.
 #include <algorithm>

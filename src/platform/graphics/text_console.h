@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The text console's character cells over the graphics screen: 80 columns by
 // 30 rows of 8x16 pixels, drawn in the console font.
 #pragma once

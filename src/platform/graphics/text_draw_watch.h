@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Texts drawn outside outtextxy, told to a backend that observes text.
 #pragma once
 

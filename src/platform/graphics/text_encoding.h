@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The program's text is one byte a character, in the Windows-1252 code page:
 // ASCII, the Latin-1 letters French needs (é, à, ç, É, ...) at their Latin-1
 // codes, and the typographic apostrophe and the French ligatures at 0x92,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "platform/graphics/graphics_access.h"
 #include "platform/input/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The key queue the program reads from. Backends push the codes of each key
 // press into it (see keys.h): a character's code, or 0 and a scan code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "platform/input/keys.h"
 
 #include "platform/graphics/text_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The one table of keys the program receives and the rules that turn a key
 // press into the codes it reads: a key with a character gives its code; a
 // key without one gives 0 and then its PC scan code. The names a key goes by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The one interface between the program's platform layer and a display:
 // an SDL2 window, the headless backend of tests and replays, or a browser
 // canvas. Nothing above src/platform sees past it.

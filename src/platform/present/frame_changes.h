@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // What changed between the frame a display shows and the next one, as a few
 // boxes, so a display converts and uploads only those.
 #pragma once

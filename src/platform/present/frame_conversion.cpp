@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Palette indices to 0xAARRGGBB pixels, for the backends that present frames.
 #include "platform/present/frame_conversion.h"
 

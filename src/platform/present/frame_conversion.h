@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Palette indices to displayable pixels, for the backends that present
 // frames and the tools that save them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Where the 640x480 screen goes on a whole display, and at what whole
 // factor it is drawn before the smooth scaling to that size.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The pixels a display shows, kept up to date from one present to the
 // next: only what changed since the last one is converted, and the boxes
 // it lies in are what the display uploads. The SDL window and the browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Time: the calendar clock and timed pauses.
 #pragma once
 

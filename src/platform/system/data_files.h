@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Where the program's data files are found: the current directory first,
 // then the installed data directory, then the build tree's data directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // Ending the program. Everything that ends the process goes through here, so
 // tests and the replay tool can intercept it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The pseudo-random generator: seeded once, each draw 0..32767.
 #pragma once
 

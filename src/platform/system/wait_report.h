@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // For tests that drive a real window: with KORVANDA_WAIT_REPORT_FD naming a
 // pipe or FIFO the caller opened for writing, the program writes one line
 // to it each time its screen is shown and it starts to wait, "key" or

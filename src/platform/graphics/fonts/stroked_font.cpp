@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 #include "platform/graphics/fonts/stroked_font.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The small stroked font: glyphs as pen strokes, loaded from the font file
 // LITT.CHR (our own format, written by tools/fonts, described in
 // tools/fonts/README.md). Parsing never trusts the file: a malformed one is

@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: LGPL-3.0-or-later
+# cmake -DROOT=<source tree> -P licence_lines.cmake
+# Every source file names its licence in an SPDX line among its first two
+# lines (the second when the first is a #! line), so that a file copied out
+# of the project still says under what terms.
+cmake_policy(VERSION 3.20)
+set(patterns *.cpp *.h *.js *.mjs *.sh *.py *.cmake CMakeLists.txt *.css *.html)
+set(files "")
+foreach(folder src tools tests bench web cmake)
+  foreach(pattern ${patterns})
+    file(GLOB_RECURSE found ${ROOT}/${folder}/${pattern})
+    list(APPEND files ${found})
+  endforeach()
+endforeach()
+list(APPEND files ${ROOT}/CMakeLists.txt)
+list(FILTER files EXCLUDE REGEX "/node_modules/|/web/build")
+list(REMOVE_DUPLICATES files)
+set(missing "")
+foreach(file ${files})
+  file(STRINGS ${file} head LIMIT_COUNT 2)
+  if(NOT head MATCHES "SPDX-License-Identifier: (LGPL-3\\.0-or-later|LicenseRef-public-domain)")
+    file(RELATIVE_PATH name ${ROOT} ${file})
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+list(LENGTH files count)
+if(missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "source files without an SPDX licence line at their head:\n  ${text}")
+endif()
+message(STATUS "all ${count} source files name their licence")
