@@ -34,10 +34,11 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
-    // What the last whole fill that was not a box reached (fill.cpp): a
-    // water of the map is filled twice in a row, highlighted and restored,
-    // the same both times unless something was drawn over its shores.
-    FillRegion lastFill;
+    // What the last whole fills that were not boxes reached (fill.cpp): a
+    // water of the map is filled twice a turn, highlighted and restored, and
+    // again in later turns, the same each time unless something was drawn
+    // over its shores.
+    KeptFills keptFills;
 };
 
 // A plain object rather than a function-local static: every pixel drawn

@@ -16,23 +16,26 @@ namespace {
 
 template <typename Blocks>
 void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
-    FillRegion& last = state().lastFill;
-    // The region the last fill reached, once the screen is proved to hold
-    // it still; else forgotten.
-    if (last.border == borderColour && last.holds(seedX, seedY)) {
-        if (FillEngine<Blocks>::holdsRegion(px.data(), last)) {
-            const FillBox& box = last.box;
-            if (!paintingObserved()) {
-                FillEngine<Blocks>::paintRegion(px.data(), last, fill);
-                return;
-            }
-            // Marked as a fill marks what it reached, for the observer.
-            FillEngine<Blocks>::paintRegion(px.data(), last, static_cast<std::uint8_t>(0x80 | fill));
-            notePainted(box.left, box.top, box.right, box.bottom, &px);
-            FillEngine<Blocks>::clearMarks(px.data(), box);
+    KeptFills& kept = state().keptFills;
+    // A region a fill reached before, once the screen is proved to hold it
+    // still; one it no longer holds is forgotten.
+    for (int i = 0; i < kept.regionCount(); ++i) {
+        if (!kept.holds(i, seedX, seedY, borderColour)) continue;
+        KeptRegion& region = kept.region(i);
+        if (!FillEngine<Blocks>::holdsRegion(px.data(), kept, region)) {
+            region.kept = false;
+            continue;
+        }
+        const FillBox& box = region.box;
+        if (!paintingObserved()) {
+            FillEngine<Blocks>::paintRegion(px.data(), kept, region, fill);
             return;
         }
-        last.kept = false;
+        // Marked as a fill marks what it reached, for the observer.
+        FillEngine<Blocks>::paintRegion(px.data(), kept, region, static_cast<std::uint8_t>(0x80 | fill));
+        notePainted(box.left, box.top, box.right, box.bottom, &px);
+        FillEngine<Blocks>::clearMarks(px.data(), box);
+        return;
     }
     // A panel or a box is cleared with the fill: proved a rectangle, it is
     // painted a row at a time, and every pixel of its box was reached.
@@ -49,16 +52,15 @@ void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, 
         FillEngine<Blocks>::clearMarks(px.data(), box);
         return;
     }
-    // Kept for the next fill of the same region.
-    FillEngine<Blocks>::clearMarks(px.data(), box, last.bits.data());
-    last.kept = true;
-    last.border = borderColour;
-    last.box = box;
+    // Kept for the next fill of the same region; a full store starts again.
+    std::uint64_t* const room = kept.room(box);
+    FillEngine<Blocks>::clearMarks(px.data(), box, room);
+    if (room) kept.keep(borderColour, box);
 }
 
 }  // namespace
 
-void forgetLastFill() { state().lastFill.kept = false; }
+void forgetLastFill() { state().keptFills.forget(); }
 
 void floodfill(int seedX, int seedY, int border) { floodfillWith(fastestPixelEngine(), seedX, seedY, border); }
 

@@ -230,53 +230,74 @@ void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box
                 marks |= static_cast<std::uint64_t>(Blocks::highBits(pixels)) << lane;
                 Blocks::storeBlock(at, Blocks::andBlocks(pixels, lowNibbles));
             }
-            if (reached) reached[w] = marks;
+            if (reached) *reached++ = marks;
         }
-        if (reached) reached += FillRegion::kRowWords;
     }
 }
 
 template <typename Blocks>
-bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const FillRegion& region) {
+bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const KeptFills& kept, const KeptRegion& region) {
     constexpr int kBlock = Blocks::kLanes;
-    constexpr int kWords = FillRegion::kRowWords;
+    constexpr int kWords = kScreenWidth / 64;
     const typename Blocks::PixelBlock border = Blocks::splat(region.border);
-    const std::uint64_t none[kWords] = {};
     const FillBox& box = region.box;
-    auto bitsOf = [&](int y) { return y >= box.top && y <= box.bottom ? region.row(y) : none; };
+    const int firstWord = region.firstWord();
+    const int rowWords = region.rowWords();
+    // Three rows of the region's bits, a word of none on either side of
+    // the screen's: word w of a row at index w + 1.
+    std::uint64_t bits[3][kWords + 2] = {};
+    auto load = [&](int y, std::uint64_t* words) {
+        for (int w = 0; w < kWords + 2; ++w) words[w] = 0;
+        if (y < box.top || y > box.bottom) return;
+        const std::uint64_t* const row = kept.row(region, y);
+        for (int w = 0; w < rowWords; ++w) words[firstWord + w + 1] = row[w];
+    };
     // Row by row, from the one above the box to the one below it: of the
     // region's pixels and those beside them, the ones not of the border
     // colour must be the region's pixels.
-    for (int y = box.top > 0 ? box.top - 1 : 0; y <= box.bottom + 1 && y < kScreenHeight; ++y) {
-        const std::uint64_t* const above = bitsOf(y - 1);
-        const std::uint64_t* const here = bitsOf(y);
-        const std::uint64_t* const below = bitsOf(y + 1);
+    const int firstY = box.top > 0 ? box.top - 1 : 0;
+    const int lastY = box.bottom + 1 < kScreenHeight ? box.bottom + 1 : kScreenHeight - 1;
+    const int fromWord = firstWord > 0 ? firstWord - 1 : 0;
+    const int toWord = firstWord + rowWords < kWords ? firstWord + rowWords : kWords - 1;
+    std::uint64_t* above = bits[0];
+    std::uint64_t* here = bits[1];
+    std::uint64_t* below = bits[2];
+    load(firstY, here);
+    for (int y = firstY; y <= lastY; ++y) {
+        load(y + 1, below);
         const std::uint8_t* const row = base + y * kScreenWidth;
-        for (int w = 0; w < kWords; ++w) {
-            const std::uint64_t beside = (here[w] << 1) | (w > 0 ? here[w - 1] >> 63 : 0) | (here[w] >> 1) |
-                                         (w + 1 < kWords ? here[w + 1] << 63 : 0);
-            const std::uint64_t near = above[w] | below[w] | here[w] | beside;
+        for (int w = fromWord; w <= toWord; ++w) {
+            const std::uint64_t* const word = here + w + 1;
+            const std::uint64_t beside = (word[0] << 1) | (word[-1] >> 63) | (word[0] >> 1) | (word[1] << 63);
+            const std::uint64_t near = above[w + 1] | below[w + 1] | word[0] | beside;
             if (near == 0) continue;
             std::uint64_t borderBits = 0;
             for (int lane = 0; lane < 64; lane += kBlock)
                 borderBits |= static_cast<std::uint64_t>(Blocks::highBits(Blocks::equalBytes(
                                   Blocks::loadBlock(row + w * 64 + lane), border)))
                               << lane;
-            if ((near & ~borderBits) != here[w]) return false;
+            if ((near & ~borderBits) != word[0]) return false;
         }
+        std::uint64_t* const done = above;
+        above = here;
+        here = below;
+        below = done;
     }
     return true;
 }
 
 template <typename Blocks>
-void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const FillRegion& region, std::uint8_t colour) {
+void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const KeptFills& kept, const KeptRegion& region,
+                                     std::uint8_t colour) {
     constexpr int kBlock = Blocks::kLanes;
     constexpr unsigned kAllLanes = kBlock == 32 ? ~0u : (1u << kBlock) - 1;
     const typename Blocks::PixelBlock painted = Blocks::splat(colour);
+    const int firstWord = region.firstWord();
+    const int rowWords = region.rowWords();
     for (int y = region.box.top; y <= region.box.bottom; ++y) {
-        const std::uint64_t* const bits = region.row(y);
-        std::uint8_t* const row = base + y * kScreenWidth;
-        for (int w = 0; w < FillRegion::kRowWords; ++w) {
+        const std::uint64_t* const bits = kept.row(region, y);
+        std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
+        for (int w = 0; w < rowWords; ++w) {
             if (bits[w] == 0) continue;
             for (int lane = 0; lane < 64; lane += kBlock) {
                 const unsigned lanes = static_cast<unsigned>(bits[w] >> lane) & kAllLanes;

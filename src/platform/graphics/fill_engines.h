@@ -24,24 +24,72 @@ struct FillBox {
     int left, top, right, bottom;
 };
 
-// What a whole fill reached, kept to be used again: the pixels of its box's
-// rows as bits, kRowWords words a row from the box's top, bit x % 64 of
-// word x / 64 for column x. It is the fill from any of its pixels with that
-// border colour for as long as the screen holds it exactly
-// (FillEngine::holdsRegion). Held in place, room for the whole screen, so
-// that keeping one takes no memory.
-struct FillRegion {
-    static constexpr int kRowWords = 10;  // 640 pixels
+// What a whole fill reached, kept to be used again: the pixels of its box as
+// bits, at `first` in the store of KeptFills, row after row from the box's
+// top, each row the words from the box's left column's to its right's: bit
+// x % 64 of word x / 64 for column x. It is the fill from any of its pixels
+// with that border colour for as long as the screen holds it exactly
+// (FillEngine::holdsRegion).
+struct KeptRegion {
     bool kept = false;
     std::uint8_t border = 0;
     FillBox box{};
-    std::array<std::uint64_t, kRowWords * kScreenHeight> bits;  // its rows, when kept
+    std::uint32_t first = 0;
 
-    bool holds(int x, int y) const {
-        return kept && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom &&
-               (row(y)[x / 64] >> (x % 64) & 1) != 0;
+    int firstWord() const { return box.left / 64; }
+    int rowWords() const { return box.right / 64 - box.left / 64 + 1; }
+    std::uint32_t words() const { return static_cast<std::uint32_t>(rowWords() * (box.bottom - box.top + 1)); }
+};
+
+// The regions of the last whole fills that were not boxes, one for each
+// water of the map at most: a turn fills the same water twice, highlighted
+// and restored, and the waters come round again. Held in place, so that
+// keeping them takes no memory from the heap; when the store is full,
+// every region is forgotten and it starts again.
+class KeptFills {
+public:
+    static constexpr int kRegions = 64;
+    static constexpr std::uint32_t kWords = 8192;  // the map's waters take about 4,500
+
+    int regionCount() const { return regionCount_; }
+    KeptRegion& region(int i) { return regions_[static_cast<std::size_t>(i)]; }
+    const KeptRegion& region(int i) const { return regions_[static_cast<std::size_t>(i)]; }
+    // Region i's row y, its words from its box's left column's.
+    const std::uint64_t* row(const KeptRegion& r, int y) const {
+        return words_.data() + r.first + static_cast<std::uint32_t>((y - r.box.top) * r.rowWords());
     }
-    const std::uint64_t* row(int y) const { return bits.data() + (y - box.top) * kRowWords; }
+
+    // True when region i is kept with this border colour and holds (x, y).
+    bool holds(int i, int x, int y, std::uint8_t border) const {
+        const KeptRegion& r = region(i);
+        return r.kept && r.border == border && x >= r.box.left && x <= r.box.right && y >= r.box.top &&
+               y <= r.box.bottom && (row(r, y)[x / 64 - r.firstWord()] >> (x % 64) & 1) != 0;
+    }
+
+    // Room for the bits of a region with this box, to be kept with keep();
+    // every region is forgotten when there is no room left, and null is
+    // returned when the store could not hold it at all.
+    std::uint64_t* room(const FillBox& box) {
+        const std::uint32_t needed = KeptRegion{true, 0, box, 0}.words();
+        if (regionCount_ == kRegions || wordCount_ + needed > kWords) forget();
+        return needed <= kWords ? words_.data() + wordCount_ : nullptr;
+    }
+    // Keeps the region whose bits room() gave room for.
+    void keep(std::uint8_t border, const FillBox& box) {
+        const KeptRegion r{true, border, box, wordCount_};
+        regions_[static_cast<std::size_t>(regionCount_++)] = r;
+        wordCount_ += r.words();
+    }
+    void forget() {
+        regionCount_ = 0;
+        wordCount_ = 0;
+    }
+
+private:
+    std::array<KeptRegion, kRegions> regions_{};
+    std::array<std::uint64_t, kWords> words_;  // the first wordCount_ in use
+    int regionCount_ = 0;
+    std::uint32_t wordCount_ = 0;
 };
 
 // The blocks of pixels each engine works in; each is defined in its
@@ -66,15 +114,15 @@ struct FillEngine {
     static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill,
                             bool& whole);
     // Clears a fill's marks from the pixels of its box; with `reached`, sets
-    // there the bits of the marked pixels, kRowWords words a row of the box.
+    // there the bits of the marked pixels, row by row as KeptRegion has them.
     static void clearMarks(std::uint8_t* pixels, const FillBox& box, std::uint64_t* reached = nullptr);
     // True when the fill from a pixel of `region` with its border colour
     // would reach exactly the region on this screen: none of the region's
     // pixels is of the border colour, and every pixel beside it (4-connected)
     // is either in it or of the border colour.
-    static bool holdsRegion(const std::uint8_t* pixels, const FillRegion& region);
+    static bool holdsRegion(const std::uint8_t* pixels, const KeptFills& kept, const KeptRegion& region);
     // Paints the region's pixels `colour` (which may carry spanFill's mark).
-    static void paintRegion(std::uint8_t* pixels, const FillRegion& region, std::uint8_t colour);
+    static void paintRegion(std::uint8_t* pixels, const KeptFills& kept, const KeptRegion& region, std::uint8_t colour);
     // The fill from (seedX, seedY) when what it reaches is a rectangle,
     // proved row by row, then painted `fill` (with no marks) a row at a
     // time; false, having painted nothing, when it is not.
