@@ -305,6 +305,39 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenManyRegionsAreFilledInT
     }
 }
 
+// A kept region's shore is checked on both sides of each edge between
+// words of 64 pixels: a region from column 64 to 127, or from the screen's
+// left edge to column 63, with one shore pixel opened where a word ends or
+// begins, must be filled again as far as the opening leads.
+TEST_P(FillInEachEngine, FloodFillFilledAgainFollowsItsShoreOpenedAtAWordsEdge) {
+    constexpr int kBorder = 6;
+    struct Opening {
+        const char* name;
+        int left, right;  // the region's columns, rows 100 to 150
+        int x, y;         // the shore pixel opened
+    };
+    const Opening openings[] = {
+        {"left of a word's first column", 64, 127, 63, 120},
+        {"right of a word's last column", 64, 127, 128, 120},
+        {"above", 64, 127, 64, 99},
+        {"below", 64, 127, 127, 151},
+        {"right of the first word, from the screen's edge", 0, 63, 64, 130},
+    };
+    for (const Opening& opening : openings) {
+        clearviewport();
+        setcolor(kBorder);
+        rectangle(opening.left - 1, 99, opening.right + 1, 151);
+        putpixel((opening.left + opening.right) / 2, 125, kBorder);  // so that it is not a box
+        setfillstyle(SOLID_FILL, 2);
+        fill(opening.left + 5, 110, kBorder);
+        putpixel(opening.x, opening.y, 1);
+        const Framebuffer expected = plainSearchFill(screenPixels(), opening.left + 5, 110, kBorder, 3);
+        setfillstyle(SOLID_FILL, 3);
+        fill(opening.left + 5, 110, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << opening.name;
+    }
+}
+
 // More regions than are kept at once, and more of their bits: the fills
 // that find theirs forgotten must fill afresh, the same as the others.
 TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWithMoreRegionsThanAreKept) {

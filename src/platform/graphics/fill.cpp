@@ -17,15 +17,23 @@ namespace {
 template <typename Blocks>
 void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
     KeptFills& kept = state().keptFills;
-    // A region a fill reached before, once the screen is proved to hold it
-    // still; one it no longer holds is forgotten.
-    for (int i = 0; i < kept.regionCount(); ++i) {
-        if (!kept.holds(i, seedX, seedY, borderColour)) continue;
-        KeptRegion& region = kept.region(i);
-        if (!FillEngine<Blocks>::holdsRegion(px.data(), kept, region)) {
-            region.kept = false;
-            continue;
-        }
+    // A region a fill reached before that holds the seed, once the screen
+    // is proved to hold it still. The smallest is tried first: a water's
+    // region lies inside that of the larger water around it while its own
+    // shore is drawn. One the screen does not hold is kept all the same, as
+    // it may hold again once a water that changed it is restored.
+    static_assert(KeptFills::kRegions <= 64);
+    std::uint64_t tried = 0;  // bit i for region i
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < kept.regionCount(); ++i)
+            if ((tried >> i & 1) == 0 && kept.holds(i, seedX, seedY, borderColour) &&
+                (next < 0 || kept.region(i).words() < kept.region(next).words()))
+                next = i;
+        if (next < 0) break;
+        tried |= std::uint64_t{1} << next;
+        const KeptRegion& region = kept.region(next);
+        if (!FillEngine<Blocks>::holdsRegion(px.data(), kept, region)) continue;
         const FillBox& box = region.box;
         if (!paintingObserved()) {
             FillEngine<Blocks>::paintRegion(px.data(), kept, region, fill);

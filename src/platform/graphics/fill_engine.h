@@ -238,50 +238,25 @@ void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box
 template <typename Blocks>
 bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const KeptFills& kept, const KeptRegion& region) {
     constexpr int kBlock = Blocks::kLanes;
-    constexpr int kWords = kScreenWidth / 64;
     const typename Blocks::PixelBlock border = Blocks::splat(region.border);
-    const FillBox& box = region.box;
     const int firstWord = region.firstWord();
     const int rowWords = region.rowWords();
-    // Three rows of the region's bits, a word of none on either side of
-    // the screen's: word w of a row at index w + 1.
-    std::uint64_t bits[3][kWords + 2] = {};
-    auto load = [&](int y, std::uint64_t* words) {
-        for (int w = 0; w < kWords + 2; ++w) words[w] = 0;
-        if (y < box.top || y > box.bottom) return;
-        const std::uint64_t* const row = kept.row(region, y);
-        for (int w = 0; w < rowWords; ++w) words[firstWord + w + 1] = row[w];
-    };
-    // Row by row, from the one above the box to the one below it: of the
-    // region's pixels and those beside them, the ones not of the border
-    // colour must be the region's pixels.
-    const int firstY = box.top > 0 ? box.top - 1 : 0;
-    const int lastY = box.bottom + 1 < kScreenHeight ? box.bottom + 1 : kScreenHeight - 1;
-    const int fromWord = firstWord > 0 ? firstWord - 1 : 0;
-    const int toWord = firstWord + rowWords < kWords ? firstWord + rowWords : kWords - 1;
-    std::uint64_t* above = bits[0];
-    std::uint64_t* here = bits[1];
-    std::uint64_t* below = bits[2];
-    load(firstY, here);
-    for (int y = firstY; y <= lastY; ++y) {
-        load(y + 1, below);
-        const std::uint8_t* const row = base + y * kScreenWidth;
-        for (int w = fromWord; w <= toWord; ++w) {
-            const std::uint64_t* const word = here + w + 1;
-            const std::uint64_t beside = (word[0] << 1) | (word[-1] >> 63) | (word[0] >> 1) | (word[1] << 63);
-            const std::uint64_t near = above[w + 1] | below[w + 1] | word[0] | beside;
-            if (near == 0) continue;
+    // Over the region and its shore, a pixel must be of the border colour
+    // exactly where it is of the shore.
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const std::uint64_t* const pairs = kept.row(region, y);
+        const std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
+        for (int w = 0; w < rowWords; ++w) {
+            const std::uint64_t inside = pairs[2 * w];
+            const std::uint64_t shore = pairs[2 * w + 1];
+            if ((inside | shore) == 0) continue;
             std::uint64_t borderBits = 0;
             for (int lane = 0; lane < 64; lane += kBlock)
                 borderBits |= static_cast<std::uint64_t>(Blocks::highBits(Blocks::equalBytes(
                                   Blocks::loadBlock(row + w * 64 + lane), border)))
                               << lane;
-            if ((near & ~borderBits) != word[0]) return false;
+            if (((borderBits ^ shore) & (inside | shore)) != 0) return false;
         }
-        std::uint64_t* const done = above;
-        above = here;
-        here = below;
-        below = done;
     }
     return true;
 }
@@ -295,12 +270,13 @@ void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const KeptFills& 
     const int firstWord = region.firstWord();
     const int rowWords = region.rowWords();
     for (int y = region.box.top; y <= region.box.bottom; ++y) {
-        const std::uint64_t* const bits = kept.row(region, y);
+        const std::uint64_t* const pairs = kept.row(region, y);
         std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
         for (int w = 0; w < rowWords; ++w) {
-            if (bits[w] == 0) continue;
+            const std::uint64_t bits = pairs[2 * w];
+            if (bits == 0) continue;
             for (int lane = 0; lane < 64; lane += kBlock) {
-                const unsigned lanes = static_cast<unsigned>(bits[w] >> lane) & kAllLanes;
+                const unsigned lanes = static_cast<unsigned>(bits >> lane) & kAllLanes;
                 std::uint8_t* const at = row + w * 64 + lane;
                 if (lanes == kAllLanes) Blocks::storeBlock(at, painted);
                 else if (lanes != 0)

@@ -24,21 +24,25 @@ struct FillBox {
     int left, top, right, bottom;
 };
 
-// What a whole fill reached, kept to be used again: the pixels of its box as
-// bits, at `first` in the store of KeptFills, row after row from the box's
-// top, each row the words from the box's left column's to its right's: bit
-// x % 64 of word x / 64 for column x. It is the fill from any of its pixels
-// with that border colour for as long as the screen holds it exactly
-// (FillEngine::holdsRegion).
+// What a whole fill reached, kept to be used again, with its shore: the
+// pixels beside it (4-connected) that it did not reach. Both are kept as
+// bits over its box grown by a pixel each way (within the screen), at
+// `first` in the store of KeptFills: row after row from the grown box's
+// top, each row the words from its left column's to its right's, bit x % 64
+// of word x / 64 for column x, two words each, the region's then the
+// shore's. It is the fill from any of its pixels with that border colour for
+// as long as the screen holds it exactly (FillEngine::holdsRegion).
 struct KeptRegion {
-    bool kept = false;
     std::uint8_t border = 0;
-    FillBox box{};
+    FillBox box{};  // what the fill reached lies in
     std::uint32_t first = 0;
 
-    int firstWord() const { return box.left / 64; }
-    int rowWords() const { return box.right / 64 - box.left / 64 + 1; }
-    std::uint32_t words() const { return static_cast<std::uint32_t>(rowWords() * (box.bottom - box.top + 1)); }
+    int top() const { return box.top > 0 ? box.top - 1 : 0; }
+    int bottom() const { return box.bottom + 1 < kScreenHeight ? box.bottom + 1 : kScreenHeight - 1; }
+    int firstWord() const { return box.left / 64 > 0 ? box.left / 64 - 1 : 0; }
+    int lastWord() const { return box.right / 64 + 1 < kScreenWidth / 64 ? box.right / 64 + 1 : kScreenWidth / 64 - 1; }
+    int rowWords() const { return lastWord() - firstWord() + 1; }
+    std::uint32_t words() const { return static_cast<std::uint32_t>(2 * rowWords() * (bottom() - top() + 1)); }
 };
 
 // The regions of the last whole fills that were not boxes, one for each
@@ -49,34 +53,58 @@ struct KeptRegion {
 class KeptFills {
 public:
     static constexpr int kRegions = 64;
-    static constexpr std::uint32_t kWords = 8192;  // the map's waters take about 4,500
+    static constexpr std::uint32_t kWords = 16384;  // the map's waters take about 11,000
 
     int regionCount() const { return regionCount_; }
     KeptRegion& region(int i) { return regions_[static_cast<std::size_t>(i)]; }
     const KeptRegion& region(int i) const { return regions_[static_cast<std::size_t>(i)]; }
-    // Region i's row y, its words from its box's left column's.
+    // Region r's row y (in its grown box): the region's and the shore's
+    // words, in pairs, from its first word on.
     const std::uint64_t* row(const KeptRegion& r, int y) const {
-        return words_.data() + r.first + static_cast<std::uint32_t>((y - r.box.top) * r.rowWords());
+        return words_.data() + r.first + static_cast<std::uint32_t>(2 * (y - r.top()) * r.rowWords());
     }
 
-    // True when region i is kept with this border colour and holds (x, y).
+    // True when region i has this border colour and holds (x, y).
     bool holds(int i, int x, int y, std::uint8_t border) const {
         const KeptRegion& r = region(i);
-        return r.kept && r.border == border && x >= r.box.left && x <= r.box.right && y >= r.box.top &&
-               y <= r.box.bottom && (row(r, y)[x / 64 - r.firstWord()] >> (x % 64) & 1) != 0;
+        return r.border == border && x >= r.box.left && x <= r.box.right && y >= r.box.top &&
+               y <= r.box.bottom && (row(r, y)[2 * (x / 64 - r.firstWord())] >> (x % 64) & 1) != 0;
     }
 
-    // Room for the bits of a region with this box, to be kept with keep();
-    // every region is forgotten when there is no room left, and null is
-    // returned when the store could not hold it at all.
+    // Room for the bits of what a fill with this box reached, row after
+    // row of the box's words, to be kept with keep(); every region is
+    // forgotten when there is no room left for it.
     std::uint64_t* room(const FillBox& box) {
-        const std::uint32_t needed = KeptRegion{true, 0, box, 0}.words();
+        const KeptRegion r{0, box, 0};
+        const std::uint32_t needed = r.words() + reachedWords(box);
         if (regionCount_ == kRegions || wordCount_ + needed > kWords) forget();
-        return needed <= kWords ? words_.data() + wordCount_ : nullptr;
+        return words_.data() + wordCount_ + r.words();  // after the region's own place
     }
-    // Keeps the region whose bits room() gave room for.
+    // Keeps the region whose reached pixels room() gave room for, with its
+    // shore.
     void keep(std::uint8_t border, const FillBox& box) {
-        const KeptRegion r{true, border, box, wordCount_};
+        const KeptRegion r{border, box, wordCount_};
+        std::uint64_t* const kept = words_.data() + wordCount_;
+        const std::uint64_t* const reached = kept + r.words();
+        const int boxWords = box.right / 64 - box.left / 64 + 1;
+        const int rowWords = r.rowWords();
+        const int shift = box.left / 64 - r.firstWord();  // the box's first word in a kept row
+        auto regionAt = [&](int y, int w) -> std::uint64_t {  // w in the kept row's words
+            const int at = w - shift;
+            if (y < box.top || y > box.bottom || at < 0 || at >= boxWords) return 0;
+            return reached[(y - box.top) * boxWords + at];
+        };
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::uint64_t* const pairs = kept + 2 * (y - r.top()) * rowWords;
+            for (int w = 0; w < rowWords; ++w) {
+                const std::uint64_t here = regionAt(y, w);
+                const std::uint64_t beside = (here << 1) | (regionAt(y, w - 1) >> 63) | (here >> 1) |
+                                             (regionAt(y, w + 1) << 63);
+                const std::uint64_t near = regionAt(y - 1, w) | regionAt(y + 1, w) | beside;
+                pairs[2 * w] = here;
+                pairs[2 * w + 1] = near & ~here;
+            }
+        }
         regions_[static_cast<std::size_t>(regionCount_++)] = r;
         wordCount_ += r.words();
     }
@@ -86,6 +114,10 @@ public:
     }
 
 private:
+    static std::uint32_t reachedWords(const FillBox& box) {
+        return static_cast<std::uint32_t>((box.right / 64 - box.left / 64 + 1) * (box.bottom - box.top + 1));
+    }
+
     std::array<KeptRegion, kRegions> regions_{};
     std::array<std::uint64_t, kWords> words_;  // the first wordCount_ in use
     int regionCount_ = 0;
@@ -114,12 +146,11 @@ struct FillEngine {
     static FillBox spanFill(std::uint8_t* pixels, int seedX, int seedY, std::uint8_t border, std::uint8_t fill,
                             bool& whole);
     // Clears a fill's marks from the pixels of its box; with `reached`, sets
-    // there the bits of the marked pixels, row by row as KeptRegion has them.
+    // there the bits of the marked pixels, row after row of the box's words.
     static void clearMarks(std::uint8_t* pixels, const FillBox& box, std::uint64_t* reached = nullptr);
     // True when the fill from a pixel of `region` with its border colour
     // would reach exactly the region on this screen: none of the region's
-    // pixels is of the border colour, and every pixel beside it (4-connected)
-    // is either in it or of the border colour.
+    // pixels is of the border colour, and every pixel of its shore is.
     static bool holdsRegion(const std::uint8_t* pixels, const KeptFills& kept, const KeptRegion& region);
     // Paints the region's pixels `colour` (which may carry spanFill's mark).
     static void paintRegion(std::uint8_t* pixels, const KeptFills& kept, const KeptRegion& region, std::uint8_t colour);
