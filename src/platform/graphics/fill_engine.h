@@ -273,14 +273,13 @@ void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const KeptFills& 
         const std::uint64_t* const pairs = kept.row(region, y);
         std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
         for (int w = 0; w < rowWords; ++w) {
+            // Without a branch on what each block holds: a water's shores
+            // make that too hard to foresee.
             const std::uint64_t bits = pairs[2 * w];
-            if (bits == 0) continue;
             for (int lane = 0; lane < 64; lane += kBlock) {
                 const unsigned lanes = static_cast<unsigned>(bits >> lane) & kAllLanes;
                 std::uint8_t* const at = row + w * 64 + lane;
-                if (lanes == kAllLanes) Blocks::storeBlock(at, painted);
-                else if (lanes != 0)
-                    Blocks::storeBlock(at, Blocks::blend(Blocks::lanesOf(lanes), painted, Blocks::loadBlock(at)));
+                Blocks::storeBlock(at, Blocks::blend(Blocks::lanesOf(lanes), painted, Blocks::loadBlock(at)));
             }
         }
     }
