@@ -32,7 +32,7 @@ void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, 
                 next = i;
         if (next < 0) break;
         tried |= std::uint64_t{1} << next;
-        const KeptRegion& region = kept.region(next);
+        const KeptRegion& region = kept.shored(next);
         if (!FillEngine<Blocks>::holdsRegion(px.data(), kept, region)) continue;
         const FillBox& box = region.box;
         if (!paintingObserved()) {
