@@ -61,7 +61,7 @@ struct KeptRegion {
 class KeptFills {
 public:
     static constexpr int kRegions = 64;
-    static constexpr std::uint32_t kWords = 16384;  // the map's waters take about 11,000
+    static constexpr std::uint32_t kWords = 16384;  // the map's waters take about 12,500
 
     int regionCount() const { return regionCount_; }
     const KeptRegion& region(int i) const { return regions_[static_cast<std::size_t>(i)]; }
