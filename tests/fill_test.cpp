@@ -273,6 +273,95 @@ TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenFilledAgainAfterChanges
     EXPECT_GT(filledAgain, 80);
 }
 
+// Fills keep what they reached, many regions at once: a region kept several
+// fills ago must still be checked against what was drawn since, by lines
+// and by the other fills, some of them in the very border colour and some
+// held by another one. Seeds come round again, so kept regions are used.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWhenManyRegionsAreFilledInTurn) {
+    std::uint32_t random = 4242;
+    auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 16; };
+    constexpr int kBorder = 4;
+    for (int picture = 0; picture < 6; ++picture) {
+        clearviewport();
+        for (int i = 0; i < 250; ++i) {
+            setcolor(next() % 3 == 0 ? kBorder : static_cast<int>(next() % 4));
+            line(next() % 700 - 30, next() % 540 - 30, next() % 700 - 30, next() % 540 - 30);
+        }
+        int seeds[6][2];
+        for (auto& seed : seeds) seed[0] = static_cast<int>(next() % 640), seed[1] = static_cast<int>(next() % 480);
+        for (int step = 0; step < 40; ++step) {
+            if (step % 7 == 6) {  // a line across some of the regions
+                setcolor(next() % 2 ? kBorder : 9);
+                line(next() % 640, next() % 480, next() % 640, next() % 480);
+            }
+            const auto& seed = seeds[next() % 6];
+            const int border = next() % 5 == 0 ? 2 : kBorder;
+            const int colours[] = {kBorder, 11, 14, 2, 0};
+            const int colour = colours[next() % 5];
+            const Framebuffer expected = plainSearchFill(screenPixels(), seed[0], seed[1], border, colour);
+            setfillstyle(SOLID_FILL, colour);
+            fill(seed[0], seed[1], border);
+            ASSERT_EQ(screenPixels(), expected) << "picture " << picture << ", step " << step;
+        }
+    }
+}
+
+// A kept region's shore is checked on both sides of each edge between
+// words of 64 pixels: a region from column 64 to 127, or from the screen's
+// left edge to column 63, with one shore pixel opened where a word ends or
+// begins, must be filled again as far as the opening leads.
+TEST_P(FillInEachEngine, FloodFillFilledAgainFollowsItsShoreOpenedAtAWordsEdge) {
+    constexpr int kBorder = 6;
+    struct Opening {
+        const char* name;
+        int left, right;  // the region's columns, rows 100 to 150
+        int x, y;         // the shore pixel opened
+    };
+    const Opening openings[] = {
+        {"left of a word's first column", 64, 127, 63, 120},
+        {"right of a word's last column", 64, 127, 128, 120},
+        {"above", 64, 127, 64, 99},
+        {"below", 64, 127, 127, 151},
+        {"right of the first word, from the screen's edge", 0, 63, 64, 130},
+    };
+    for (const Opening& opening : openings) {
+        clearviewport();
+        setcolor(kBorder);
+        rectangle(opening.left - 1, 99, opening.right + 1, 151);
+        putpixel((opening.left + opening.right) / 2, 125, kBorder);  // so that it is not a box
+        setfillstyle(SOLID_FILL, 2);
+        fill(opening.left + 5, 110, kBorder);
+        putpixel(opening.x, opening.y, 1);
+        const Framebuffer expected = plainSearchFill(screenPixels(), opening.left + 5, 110, kBorder, 3);
+        setfillstyle(SOLID_FILL, 3);
+        fill(opening.left + 5, 110, kBorder);
+        EXPECT_EQ(screenPixels(), expected) << opening.name;
+    }
+}
+
+// More regions than are kept at once, and more of their bits: the fills
+// that find theirs forgotten must fill afresh, the same as the others.
+TEST_P(FillInEachEngine, FloodFillMatchesAPlainSearchWithMoreRegionsThanAreKept) {
+    constexpr int kBorder = 7;
+    setcolor(kBorder);
+    // Cells 60 by 45, most across two words of bits, each with a border
+    // pixel inside so that none is a box.
+    for (int x = 0; x + 60 <= 640; x += 60)
+        for (int y = 0; y + 45 <= 480; y += 45) {
+            rectangle(x, y, x + 59, y + 44);
+            putpixel(x + 30, y + 20, kBorder);
+        }
+    for (const int colour : {3, 5, 3}) {
+        for (int x = 0; x + 60 <= 640; x += 60)
+            for (int y = 0; y + 45 <= 480; y += 45) {
+                const Framebuffer expected = plainSearchFill(screenPixels(), x + 10, y + 10, kBorder, colour);
+                setfillstyle(SOLID_FILL, colour);
+                fill(x + 10, y + 10, kBorder);
+                ASSERT_EQ(screenPixels(), expected) << "cell " << x << ", " << y << " in " << colour;
+            }
+    }
+}
+
 namespace {
 
 // A screen whose backend observes what is painted, as the browser's does,

@@ -41,6 +41,13 @@ void rasteriseLine(int x1, int y1, int x2, int y2, int colour) {
         if (left <= right) std::memset(pixels.data() + y1 * kScreenWidth + left, value, static_cast<std::size_t>(right - left + 1));
         return;
     }
+    if (x1 == x2 && x1 >= 0 && x1 < kScreenWidth) {
+        // A column: the same pixels the rasteriser would give, clipped at once.
+        const int top = std::max(std::min(y1, y2), 0);
+        const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+        for (int y = top; y <= bottom; ++y) pixels[static_cast<std::size_t>(y * kScreenWidth + x1)] = value;
+        return;
+    }
     forEachLinePixel(x1, y1, x2, y2, [&pixels, value](std::size_t index) { pixels[index] = value; });
 }
 

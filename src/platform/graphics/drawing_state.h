@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "fill_engines.h"
@@ -35,10 +36,11 @@ struct GraphicsState {
     // Where the font file is looked for: initgraph's directory, or the data
     // file places when that is empty.
     std::filesystem::path fileDirectory;
-    // What the last whole fill that was not a box reached (fill.cpp): a
-    // water of the map is filled twice in a row, highlighted and restored,
-    // the same both times unless something was drawn over its shores.
-    FillRegion lastFill;
+    // What the last whole fills that were not boxes reached (fill.cpp): a
+    // water of the map is filled twice a turn, highlighted and restored, and
+    // again in later turns, the same each time unless something was drawn
+    // over its shores.
+    KeptFills keptFills;
 };
 
 // A plain object rather than a function-local static: every pixel drawn
@@ -76,22 +78,29 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, Pixel pixel) {
     const long dy = -std::labs(static_cast<long>(y2) - y1);
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
-    long err = dx + dy;
-    long x = x1;
-    long y = y1;
-    for (;;) {
-        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) pixel(static_cast<std::size_t>(y * kScreenWidth + x));
-        if (x == x2 && y == y2) break;
-        const long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
+    auto walk = [&](auto clipped) {
+        long err = dx + dy;
+        long x = x1;
+        long y = y1;
+        for (;;) {
+            if (!clipped || (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight))
+                pixel(static_cast<std::size_t>(y * kScreenWidth + x));
+            if (x == x2 && y == y2) break;
+            const long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
         }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    };
+    // A line never leaves the box of its ends (checked for every pair of
+    // ends on the screen), so one with both ends on screen needs no clipping.
+    if (onScreen(x1, y1) && onScreen(x2, y2)) walk(std::false_type{});
+    else walk(std::true_type{});
 }
 
 // Draws a line in the drawing colour's place: `colour`'s low four bits.

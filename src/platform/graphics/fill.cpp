@@ -17,23 +17,34 @@ namespace {
 
 template <typename Blocks>
 void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, std::uint8_t fill) {
-    FillRegion& last = state().lastFill;
-    // The region the last fill reached, once the screen is proved to hold
-    // it still; else forgotten.
-    if (last.border == borderColour && last.holds(seedX, seedY)) {
-        if (FillEngine<Blocks>::holdsRegion(px.data(), last)) {
-            const FillBox& box = last.box;
-            if (!paintingObserved()) {
-                FillEngine<Blocks>::paintRegion(px.data(), last, fill);
-                return;
-            }
-            // Marked as a fill marks what it reached, for the observer.
-            FillEngine<Blocks>::paintRegion(px.data(), last, static_cast<std::uint8_t>(0x80 | fill));
-            notePainted(box.left, box.top, box.right, box.bottom, &px);
-            FillEngine<Blocks>::clearMarks(px.data(), box);
+    KeptFills& kept = state().keptFills;
+    // A region a fill reached before that holds the seed, once the screen
+    // is proved to hold it still. The smallest is tried first: a water's
+    // region lies inside that of the larger water around it while its own
+    // shore is drawn. One the screen does not hold is kept all the same, as
+    // it may hold again once a water that changed it is restored.
+    static_assert(KeptFills::kRegions <= 64);
+    std::uint64_t tried = 0;  // bit i for region i
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < kept.regionCount(); ++i)
+            if ((tried >> i & 1) == 0 && kept.holds(i, seedX, seedY, borderColour) &&
+                (next < 0 || kept.region(i).words() < kept.region(next).words()))
+                next = i;
+        if (next < 0) break;
+        tried |= std::uint64_t{1} << next;
+        const KeptRegion& region = kept.shored(next);
+        if (!FillEngine<Blocks>::holdsRegion(px.data(), kept, region)) continue;
+        const FillBox& box = region.box;
+        if (!paintingObserved()) {
+            FillEngine<Blocks>::paintRegion(px.data(), kept, region, fill);
             return;
         }
-        last.kept = false;
+        // Marked as a fill marks what it reached, for the observer.
+        FillEngine<Blocks>::paintRegion(px.data(), kept, region, static_cast<std::uint8_t>(0x80 | fill));
+        notePainted(box.left, box.top, box.right, box.bottom, &px);
+        FillEngine<Blocks>::clearMarks(px.data(), box);
+        return;
     }
     // A panel or a box is cleared with the fill: proved a rectangle, it is
     // painted a row at a time, and every pixel of its box was reached.
@@ -50,16 +61,15 @@ void fillWith(Framebuffer& px, int seedX, int seedY, std::uint8_t borderColour, 
         FillEngine<Blocks>::clearMarks(px.data(), box);
         return;
     }
-    // Kept for the next fill of the same region.
-    FillEngine<Blocks>::clearMarks(px.data(), box, last.bits.data());
-    last.kept = true;
-    last.border = borderColour;
-    last.box = box;
+    // Kept for the next fill of the same region; a full store starts again.
+    std::uint64_t* const room = kept.room(box);
+    FillEngine<Blocks>::clearMarks(px.data(), box, room);
+    if (room) kept.keep(borderColour, box);
 }
 
 }  // namespace
 
-void forgetLastFill() { state().lastFill.kept = false; }
+void forgetLastFill() { state().keptFills.forget(); }
 
 void floodfill(int seedX, int seedY, int border) { floodfillWith(fastestPixelEngine(), seedX, seedY, border); }
 

@@ -231,60 +231,56 @@ void FillEngine<Blocks>::clearMarks(std::uint8_t* const base, const FillBox& box
                 marks |= static_cast<std::uint64_t>(Blocks::highBits(pixels)) << lane;
                 Blocks::storeBlock(at, Blocks::andBlocks(pixels, lowNibbles));
             }
-            if (reached) reached[w] = marks;
+            if (reached) *reached++ = marks;
         }
-        if (reached) reached += FillRegion::kRowWords;
     }
 }
 
 template <typename Blocks>
-bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const FillRegion& region) {
+bool FillEngine<Blocks>::holdsRegion(const std::uint8_t* const base, const KeptFills& kept, const KeptRegion& region) {
     constexpr int kBlock = Blocks::kLanes;
-    constexpr int kWords = FillRegion::kRowWords;
     const typename Blocks::PixelBlock border = Blocks::splat(region.border);
-    const std::uint64_t none[kWords] = {};
-    const FillBox& box = region.box;
-    auto bitsOf = [&](int y) { return y >= box.top && y <= box.bottom ? region.row(y) : none; };
-    // Row by row, from the one above the box to the one below it: of the
-    // region's pixels and those beside them, the ones not of the border
-    // colour must be the region's pixels.
-    for (int y = box.top > 0 ? box.top - 1 : 0; y <= box.bottom + 1 && y < kScreenHeight; ++y) {
-        const std::uint64_t* const above = bitsOf(y - 1);
-        const std::uint64_t* const here = bitsOf(y);
-        const std::uint64_t* const below = bitsOf(y + 1);
-        const std::uint8_t* const row = base + y * kScreenWidth;
-        for (int w = 0; w < kWords; ++w) {
-            const std::uint64_t beside = (here[w] << 1) | (w > 0 ? here[w - 1] >> 63 : 0) | (here[w] >> 1) |
-                                         (w + 1 < kWords ? here[w + 1] << 63 : 0);
-            const std::uint64_t near = above[w] | below[w] | here[w] | beside;
-            if (near == 0) continue;
+    const int firstWord = region.firstWord();
+    const int rowWords = region.rowWords();
+    // Over the region and its shore, a pixel must be of the border colour
+    // exactly where it is of the shore.
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const std::uint64_t* const pairs = kept.row(region, y);
+        const std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
+        for (int w = 0; w < rowWords; ++w) {
+            const std::uint64_t inside = pairs[2 * w];
+            const std::uint64_t shore = pairs[2 * w + 1];
+            if ((inside | shore) == 0) continue;
             std::uint64_t borderBits = 0;
             for (int lane = 0; lane < 64; lane += kBlock)
                 borderBits |= static_cast<std::uint64_t>(Blocks::highBits(Blocks::equalBytes(
                                   Blocks::loadBlock(row + w * 64 + lane), border)))
                               << lane;
-            if ((near & ~borderBits) != here[w]) return false;
+            if (((borderBits ^ shore) & (inside | shore)) != 0) return false;
         }
     }
     return true;
 }
 
 template <typename Blocks>
-void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const FillRegion& region, std::uint8_t colour) {
+void FillEngine<Blocks>::paintRegion(std::uint8_t* const base, const KeptFills& kept, const KeptRegion& region,
+                                     std::uint8_t colour) {
     constexpr int kBlock = Blocks::kLanes;
     constexpr unsigned kAllLanes = kBlock == 32 ? ~0u : (1u << kBlock) - 1;
     const typename Blocks::PixelBlock painted = Blocks::splat(colour);
+    const int firstWord = region.firstWord();
+    const int rowWords = region.rowWords();
     for (int y = region.box.top; y <= region.box.bottom; ++y) {
-        const std::uint64_t* const bits = region.row(y);
-        std::uint8_t* const row = base + y * kScreenWidth;
-        for (int w = 0; w < FillRegion::kRowWords; ++w) {
-            if (bits[w] == 0) continue;
+        const std::uint64_t* const pairs = kept.row(region, y);
+        std::uint8_t* const row = base + y * kScreenWidth + firstWord * 64;
+        for (int w = 0; w < rowWords; ++w) {
+            // Without a branch on what each block holds: a water's shores
+            // make that too hard to foresee.
+            const std::uint64_t bits = pairs[2 * w];
             for (int lane = 0; lane < 64; lane += kBlock) {
-                const unsigned lanes = static_cast<unsigned>(bits[w] >> lane) & kAllLanes;
+                const unsigned lanes = static_cast<unsigned>(bits >> lane) & kAllLanes;
                 std::uint8_t* const at = row + w * 64 + lane;
-                if (lanes == kAllLanes) Blocks::storeBlock(at, painted);
-                else if (lanes != 0)
-                    Blocks::storeBlock(at, Blocks::blend(Blocks::lanesOf(lanes), painted, Blocks::loadBlock(at)));
+                Blocks::storeBlock(at, Blocks::blend(Blocks::lanesOf(lanes), painted, Blocks::loadBlock(at)));
             }
         }
     }

@@ -20,8 +20,8 @@ int getTextSize();
 // floodfill in the engine chosen, for tests that try each one; an engine
 // this processor cannot run gives way to the baseline vectors.
 void floodfillWith(PixelEngine engine, int x, int y, int border);
-// Forgets what the last fill reached, which the next fill in the same
-// region uses again once checked: for benchmarks that time a fill afresh.
+// Forgets what the fills reached, which a later fill in the same region
+// uses again once checked: for benchmarks that time a fill afresh.
 void forgetLastFill();
 
 // Pixel access for tests and tools (clipped; reads outside give 0).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing_state.h"
+#include "glyph_row_masks.h"
 #include "platform/system/data_files.h"
 #include "platform/present/display_backend.h"
 #include "platform/graphics/fonts/default_font_8x8.h"
@@ -34,16 +35,6 @@ bool drawingInSmallFont() {
 int bitmapSize() {
     return drawingInSmallFont() || state().textFont == SMALL_FONT ? 1 : state().textSize;
 }
-
-// The pixels of a glyph row as eight bytes, 0xFF where the font has a dot
-// (the leftmost pixel from the high bit, in the lowest byte).
-constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (int value = 0; value < 256; ++value)
-        for (int i = 0; i < 8; ++i)
-            if (value & (0x80 >> i)) table[value] |= std::uint64_t{0xFF} << (8 * i);
-    return table;
-}();
 
 // Where the renderer's pixels go. The plain ink sets them as fast as it
 // can; the recording ink also notes each pixel it changes, for a backend
