@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
 // The pixels of a bitmap glyph's row as eight bytes, for drawing a row at once.
 #pragma once
 
