@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  canvasRgb, launchBrowser, openPage, requiredEnv, runDesktop, screenDifferences, startServer, stats,
+  canvasRgb, damageCached, launchBrowser, openPage, requiredEnv, runDesktop, screenDifferences, startServer, stats,
 } from './harness.mjs';
 
 const siteDir = requiredEnv('KORVANDA_SITE');
@@ -323,17 +323,6 @@ test('an answer that begins with a blank: the field and the program keep the sam
     }
   }
 });
-
-// Puts a copy of `name` with one byte changed in the page's offline cache.
-function damageCached(page, name) {
-  return page.evaluate(async (file) => {
-    const [cacheName] = await caches.keys();
-    const cache = await caches.open(cacheName);
-    const bytes = new Uint8Array(await (await cache.match(file)).arrayBuffer());
-    bytes[bytes.length >> 1] ^= 0x55;
-    await cache.put(file, new Response(bytes));
-  }, name);
-}
 
 async function failureShown(page) {
   await page.waitForFunction(() => window.Module && window.Module.korvandaStats.failure, null, { timeout: 15000 });

@@ -374,3 +374,16 @@ export function shownScreenPlace(page) {
 export async function deviceScreenshot(page) {
   return decodePng(await page.screenshot({ type: 'png', scale: 'device', animations: 'disabled', caret: 'initial' }));
 }
+
+// Puts a copy of `name` with one byte changed in the page's offline cache;
+// gives the cache's name.
+export function damageCached(page, name) {
+  return page.evaluate(async (file) => {
+    const [cacheName] = await caches.keys();
+    const cache = await caches.open(cacheName);
+    const bytes = new Uint8Array(await (await cache.match(file)).arrayBuffer());
+    bytes[bytes.length >> 1] ^= 0x55;
+    await cache.put(file, new Response(bytes));
+    return cacheName;
+  }, name);
+}

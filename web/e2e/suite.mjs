@@ -10,6 +10,7 @@ import {
   canvasRgb, deviceScreenshot, fullyLitStrokes, launchBrowser, requiredEnv, runDesktop, screenDifferences,
   shownScreenPlace, startServer, stats, waitForWaits,
 } from './harness.mjs';
+export { damageCached } from './harness.mjs';
 
 export const siteDir = requiredEnv('KORVANDA_SITE');
 export const replayTool = requiredEnv('KORVANDA_REPLAY');
@@ -308,17 +309,6 @@ export async function failureShown(page) {
   return { text, failure: (await stats(page)).failure };
 }
 
-// Puts a copy of `name` with one byte changed in the page's offline cache.
-export function damageCached(page, name) {
-  return page.evaluate(async (file) => {
-    const [cacheName] = await caches.keys();
-    const cache = await caches.open(cacheName);
-    const bytes = new Uint8Array(await (await cache.match(file)).arrayBuffer());
-    bytes[bytes.length >> 1] ^= 0x55;
-    await cache.put(file, new Response(bytes));
-    return cacheName;
-  }, name);
-}
 
 export const FR = { language: 'fr' };
 // A key as a keyboard layout sends it: its `key` and the text it types.
