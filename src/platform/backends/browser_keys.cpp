@@ -39,12 +39,7 @@ constexpr std::array<DomKeyName, kKeyCount> kDomNames = {{
     {Key::Delete, "Delete"},
 }};
 
-constexpr bool namesInKeyOrder() {
-    for (std::size_t i = 0; i < kDomNames.size(); ++i)
-        if (static_cast<std::size_t>(kDomNames[i].key) != i) return false;
-    return true;
-}
-static_assert(namesInKeyOrder());
+static_assert(followsKeyOrder(kDomNames));
 
 // A key that is one Unicode character, as the program's code for it.
 bool pushTyped(KeySink& sink, std::string_view domKey, BrowserCharacters characters) {
@@ -58,11 +53,7 @@ bool pushTyped(KeySink& sink, std::string_view domKey, BrowserCharacters charact
 
 std::span<const DomKeyName> domKeyNames() { return kDomNames; }
 
-std::optional<Key> keyFromDomName(std::string_view name) {
-    for (const DomKeyName& entry : kDomNames)
-        if (entry.name == name) return entry.key;
-    return std::nullopt;
-}
+std::optional<Key> keyFromDomName(std::string_view name) { return keyNamed(kDomNames, name); }
 
 bool pushBrowserKey(KeySink& sink, std::string_view domKey, BrowserKeyModifiers modifiers,
                     BrowserCharacters characters) {

@@ -10,10 +10,7 @@
 #include "platform/input/keys.h"
 
 // A table key as a KeyboardEvent's `key` names it.
-struct DomKeyName {
-    Key key;
-    std::string_view name;
-};
+using DomKeyName = KeyName;
 
 // One name for each table key, in the table's order.
 std::span<const DomKeyName> domKeyNames();

@@ -38,12 +38,7 @@ constexpr std::array<ScriptKeyName, kKeyCount> kScriptNames = {{
     {Key::Delete, "del"},
 }};
 
-constexpr bool namesInKeyOrder() {
-    for (std::size_t i = 0; i < kScriptNames.size(); ++i)
-        if (static_cast<std::size_t>(kScriptNames[i].key) != i) return false;
-    return true;
-}
-static_assert(namesInKeyOrder());
+static_assert(followsKeyOrder(kScriptNames));
 
 // Collects the codes of one key press as the key table gives them.
 class PressRecorder final : public KeySink {
@@ -73,11 +68,7 @@ std::optional<KeyPress> namedPress(std::string_view name) {
 
 std::span<const ScriptKeyName> scriptKeyNames() { return kScriptNames; }
 
-std::optional<Key> keyFromScriptName(std::string_view name) {
-    for (const ScriptKeyName& entry : kScriptNames)
-        if (entry.name == name) return entry.key;
-    return std::nullopt;
-}
+std::optional<Key> keyFromScriptName(std::string_view name) { return keyNamed(kScriptNames, name); }
 
 std::vector<KeyPress> parseKeyScript(std::string_view text) {
     std::vector<KeyPress> presses;

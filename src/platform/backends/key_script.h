@@ -15,10 +15,7 @@
 using KeyPress = std::vector<int>;
 
 // A table key as a key script names it, between < and >.
-struct ScriptKeyName {
-    Key key;
-    std::string_view name;
-};
+using ScriptKeyName = KeyName;
 
 // One name for each table key, in the table's order.
 std::span<const ScriptKeyName> scriptKeyNames();

@@ -39,16 +39,17 @@ constexpr std::array<KeyEntry, kKeyCount> kKeys = {{
 }};
 
 // The table is in the enum's order, so an entry is found by its key.
-constexpr bool tableInKeyOrder() {
-    for (std::size_t i = 0; i < kKeys.size(); ++i)
-        if (static_cast<std::size_t>(kKeys[i].key) != i) return false;
-    return true;
-}
-static_assert(tableInKeyOrder());
+static_assert(followsKeyOrder(kKeys));
 
 }  // namespace
 
 std::span<const KeyEntry> keyTable() { return kKeys; }
+
+std::optional<Key> keyNamed(std::span<const KeyName> names, std::string_view name) {
+    for (const KeyName& entry : names)
+        if (entry.name == name) return entry.key;
+    return std::nullopt;
+}
 
 const KeyEntry& keyEntry(Key key) { return kKeys[static_cast<std::size_t>(key)]; }
 

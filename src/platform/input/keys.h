@@ -8,9 +8,12 @@
 // and pushes the codes into the sink it is given.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
@@ -41,6 +44,25 @@ struct KeyEntry {
     int character;  // its code, or 0 when the key has no character
     int scanCode;   // what follows the 0 of a key without a character
 };
+
+// Whether a table with one entry a key (the key table, a vocabulary's
+// names) holds each entry at its key's place, so that it is found by its key.
+template <typename Entry>
+constexpr bool followsKeyOrder(const std::array<Entry, kKeyCount>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (static_cast<std::size_t>(entries[i].key) != i) return false;
+    return true;
+}
+
+// A table key as one of the vocabularies that speak of keys by name calls
+// it: the browser's KeyboardEvent names, the key script's <names>.
+struct KeyName {
+    Key key;
+    std::string_view name;
+};
+
+// The key `name` stands for in `names`, spelt exactly.
+std::optional<Key> keyNamed(std::span<const KeyName> names, std::string_view name);
 
 std::span<const KeyEntry> keyTable();
 const KeyEntry& keyEntry(Key key);
